@@ -1,0 +1,224 @@
+#include "RemotableObject.h"
+
+#include <stdexcept>
+
+namespace soap {
+
+QVariant emptyValue(MemberKind kind)
+{
+    switch (kind) {
+    case MemberKind::Text:
+        return QString();
+    case MemberKind::Int32:
+    case MemberKind::Int16:
+    case MemberKind::Enumeration:
+        return 0;
+    case MemberKind::UInt8:
+        return 0u;
+    case MemberKind::Int64:
+        return qint64(0);
+    case MemberKind::Double:
+        return 0.0;
+    case MemberKind::Bool:
+        return false;
+    default:
+        return {};
+    }
+}
+
+static bool sameKindFamily(MemberKind actual, MemberKind expected)
+{
+    if (expected == MemberKind::Object)
+        return isObjectKind(actual);
+    if (expected == MemberKind::Text)
+        return isValueKind(actual);
+    return actual == expected;
+}
+
+RemotableObject::RemotableObject(const RemotableClass &cls) : m_class(cls), m_slots(cls.members().size())
+{
+    const auto &members = cls.members();
+    for (size_t i = 0; i < members.size(); ++i)
+        m_slots[i].value = emptyValue(members[i].kind);
+}
+
+RemotableObject::~RemotableObject()
+{
+    if (m_class.ownsObjects())
+        releaseOwned();
+}
+
+void RemotableObject::releaseOwned()
+{
+    const auto &members = m_class.members();
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (members[i].kind != MemberKind::ObjectArray || !m_slots[i].objects)
+            continue;
+        auto &items = m_slots[i].objects->items;
+        const size_t length = items.size();
+        for (size_t k = 0; k < length && k < items.size(); ++k) {
+            std::unique_ptr<Remotable> element = std::move(items[k]);
+            items[k].reset();
+            element.reset();
+        }
+        m_slots[i].objects.reset();
+    }
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (isObjectKind(members[i].kind)) {
+            std::unique_ptr<Remotable> owned = std::move(m_slots[i].object);
+            owned.reset();
+        } else if (members[i].kind == MemberKind::XmlDocument) {
+            m_slots[i].document.reset();
+        }
+    }
+}
+
+RemotableObject::Slot &RemotableObject::writableSlot(const QString &member, MemberKind expected, const MemberInfo **info)
+{
+    const int index = m_class.memberIndex(member);
+    if (index < 0)
+        throw std::out_of_range(("no member " + member + " in " + m_class.name()).toStdString());
+    const MemberInfo &m = m_class.members()[size_t(index)];
+    if (!sameKindFamily(m.kind, expected))
+        throw std::invalid_argument(("wrong kind of value for " + m_class.name() + "." + member).toStdString());
+    if (info)
+        *info = &m;
+    return m_slots[size_t(index)];
+}
+
+const RemotableObject::Slot &RemotableObject::readableSlot(const QString &member, const MemberInfo **info) const
+{
+    const int index = m_class.memberIndex(member);
+    if (index < 0)
+        throw std::out_of_range(("no member " + member + " in " + m_class.name()).toStdString());
+    if (info)
+        *info = &m_class.members()[size_t(index)];
+    return m_slots[size_t(index)];
+}
+
+void RemotableObject::markWritten(const MemberInfo &info, Slot &slot)
+{
+    if (info.isOptional())
+        slot.specified = true;
+}
+
+QVariant RemotableObject::value(const QString &member) const
+{
+    return readableSlot(member).value;
+}
+
+void RemotableObject::setValue(const QString &member, const QVariant &value)
+{
+    const MemberInfo *info = nullptr;
+    Slot &slot = writableSlot(member, MemberKind::Text, &info);
+    if (value.isNull() && info->kind != MemberKind::Any) {
+        slot.value = info->isNillable() ? QVariant() : emptyValue(info->kind);
+    } else if (info->kind == MemberKind::Enumeration) {
+        int ordinal = -1;
+        if (value.typeId() == QMetaType::QString)
+            ordinal = info->enumType ? info->enumType->ordinal(value.toString()) : -1;
+        else if (value.canConvert<int>())
+            ordinal = value.toInt();
+        if (!info->enumType || ordinal < 0 || ordinal >= info->enumType->values().size())
+            throw std::invalid_argument(("not a value of the enumeration of " + member).toStdString());
+        slot.value = ordinal;
+    } else if (info->kind == MemberKind::Any) {
+        slot.value = value;
+    } else {
+        QVariant converted = value;
+        if (!converted.convert(emptyValue(info->kind).metaType()))
+            throw std::invalid_argument(("value does not fit " + m_class.name() + "." + member).toStdString());
+        slot.value = converted;
+    }
+    markWritten(*info, slot);
+}
+
+Remotable *RemotableObject::object(const QString &member) const
+{
+    return readableSlot(member).object.get();
+}
+
+std::unique_ptr<Remotable> RemotableObject::setObject(const QString &member, std::unique_ptr<Remotable> object)
+{
+    const MemberInfo *info = nullptr;
+    Slot &slot = writableSlot(member, MemberKind::Object, &info);
+    std::unique_ptr<Remotable> previous = std::move(slot.object);
+    slot.object = std::move(object);
+    markWritten(*info, slot);
+    return previous;
+}
+
+std::shared_ptr<ObjectArray> RemotableObject::objectArray(const QString &member) const
+{
+    return readableSlot(member).objects;
+}
+
+void RemotableObject::setObjectArray(const QString &member, std::shared_ptr<ObjectArray> array)
+{
+    const MemberInfo *info = nullptr;
+    Slot &slot = writableSlot(member, MemberKind::ObjectArray, &info);
+    slot.objects = std::move(array);
+    markWritten(*info, slot);
+}
+
+std::shared_ptr<ValueArray> RemotableObject::valueArray(const QString &member) const
+{
+    return readableSlot(member).values;
+}
+
+void RemotableObject::setValueArray(const QString &member, std::shared_ptr<ValueArray> array)
+{
+    const MemberInfo *info = nullptr;
+    Slot &slot = writableSlot(member, MemberKind::ValueArray, &info);
+    slot.values = std::move(array);
+    markWritten(*info, slot);
+}
+
+std::shared_ptr<const XmlDocument> RemotableObject::xmlDocument(const QString &member) const
+{
+    return readableSlot(member).document;
+}
+
+void RemotableObject::setXmlDocument(const QString &member, std::shared_ptr<const XmlDocument> document)
+{
+    const MemberInfo *info = nullptr;
+    Slot &slot = writableSlot(member, MemberKind::XmlDocument, &info);
+    slot.document = std::move(document);
+    markWritten(*info, slot);
+}
+
+bool RemotableObject::isStored(const QString &member) const
+{
+    const MemberInfo *info = nullptr;
+    const Slot &slot = readableSlot(member, &info);
+    return !info->isOptional() || slot.specified;
+}
+
+bool RemotableObject::isSpecified(const QString &member) const
+{
+    return readableSlot(member).specified;
+}
+
+bool RemotableObject::isNil(const QString &member) const
+{
+    const MemberInfo *info = nullptr;
+    const Slot &slot = readableSlot(member, &info);
+    switch (info->kind) {
+    case MemberKind::DateTime:
+    case MemberKind::Decimal:
+    case MemberKind::Object:
+        return !slot.object;
+    case MemberKind::ObjectArray:
+        return !slot.objects;
+    case MemberKind::ValueArray:
+        return !slot.values;
+    case MemberKind::XmlDocument:
+        return !slot.document;
+    case MemberKind::Text:
+        return slot.value.toString().isEmpty();
+    default:
+        return slot.value.isNull();
+    }
+}
+
+} // namespace soap
