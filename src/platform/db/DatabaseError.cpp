@@ -1,0 +1,10 @@
+#include "DatabaseError.h"
+
+namespace db {
+
+DatabaseError::DatabaseError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+} // namespace db
