@@ -1,0 +1,184 @@
+#include "ModuleLifecycle.h"
+
+#include "Rotinas.h"
+#include "U_Datamodule_Library.h"
+
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "U_Erro.h"
+#include "U_RAcertoPastaFechamentoViagem.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/MessageBoxes.h"
+#include "platform/ui/ModuleApplication.h"
+
+#include <QApplication>
+
+#include <cstring>
+#include <memory>
+
+namespace module {
+namespace {
+
+std::unique_ptr<ui::ModuleApplication> &application()
+{
+    static std::unique_ptr<ui::ModuleApplication> instance;
+    return instance;
+}
+
+ui::ModuleApplication &requireApplication()
+{
+    if (!application())
+        throw ui::Error(QStringLiteral("The module was not started: the host has no QApplication"));
+    return *application();
+}
+
+template <typename T>
+void create(T *&variable)
+{
+    variable = application()->adopt(std::make_unique<T>());
+}
+
+template <typename T>
+void release(T *&variable)
+{
+    T *instance = variable;
+    variable = nullptr;
+    application()->destroy(instance);
+}
+
+QString hostConnectionName(const KadroHostHandle *handle)
+{
+    if (!handle || handle->magic != KADRO_HOST_HANDLE_MAGIC
+        || handle->version != KADRO_HOST_HANDLE_VERSION
+        || !std::memchr(handle->connectionName, 0, sizeof handle->connectionName))
+        throw db::DatabaseError(QStringLiteral("Invalid database handle"));
+    return QString::fromUtf8(handle->connectionName);
+}
+
+QDateTime toSeconds(const QDateTime &value)
+{
+    // Wall-clock readings of both machines, without time zone or daylight saving shifts.
+    return QDateTime(value.date(), QTime(value.time().hour(), value.time().minute(), value.time().second()),
+                     Qt::UTC);
+}
+
+} // namespace
+
+void startUp()
+{
+    if (application() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    application() = std::make_unique<ui::ModuleApplication>();
+    application()->setTitle(QStringLiteral("Demonstrativo Fechamento Viagem"));
+    create(F_PesquisaGlobal);
+    create(F_PesquisaGlobal2);
+    create(F_PesquisaGlobal5);
+    create(F_PesquisaGlobal5Report);
+    create(F_Erro);
+    create(DataModule_Library);
+    application()->regionalSettings().setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+bool isStarted()
+{
+    return bool(application());
+}
+
+int languageOf(const QStringList &params)
+{
+    for (const QString &line : params) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).compare(QLatin1String("LANGUAGE"), Qt::CaseInsensitive) != 0)
+            continue;
+        bool ok = false;
+        const int language = line.mid(eq + 1).trimmed().toInt(&ok);
+        return ok ? language : 1;
+    }
+    return 1;
+}
+
+void dbSync(const KadroHostHandle *handle)
+{
+    ui::ModuleApplication &app = requireApplication();
+    app.mainWindow();
+    app.setExceptionHook([](QObject *sender, const std::exception &error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+    });
+    db::Database &database = *DataModule_Library->Database1;
+    database.close();
+    const QString connectionName = hostConnectionName(handle);
+    database.attach(connectionName);
+    const QString handedOver = Rotinas::LeParametrosSessao();
+    database.detach();
+    const QStringList params = handedOver.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    database.setParams(params);
+    database.attach(connectionName);
+    DataModule_Library->siLangDispatcher_Main->setActiveLanguage(languageOf(params));
+}
+
+bool clocksAgree(const QDateTime &server, const QDateTime &local)
+{
+    const qint64 apart = toSeconds(server).secsTo(toSeconds(local));
+    constexpr qint64 threeHours = 3 * 60 * 60;   // 0.125 day
+    return apart >= -threeHours && apart <= threeHours;
+}
+
+void openSettlementWindow(bool modal)
+{
+    ui::ModuleApplication &app = requireApplication();
+    auto *window = app.adopt(std::make_unique<TF_RAcertoPastaFechamentoViagem>());
+    F_RAcertoPastaFechamentoViagem = window;
+    if (!modal) {
+        window->show();
+        return;
+    }
+    const QDateTime server = Rotinas::DataHoraServidor();
+    const QDateTime local = QDateTime::currentDateTime();
+    if (!clocksAgree(server, local)) {
+        app.destroy(window);
+        ui::showWarning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    window->setWindowModality(Qt::ApplicationModal);
+    window->exec();
+    app.destroy(window);
+}
+
+void libExit()
+{
+    if (!application())
+        return;
+    release(F_PesquisaGlobal);
+    release(F_PesquisaGlobal2);
+    release(F_PesquisaGlobal5);
+    release(F_PesquisaGlobal5Report);
+    release(F_Erro);
+    release(DataModule_Library);
+}
+
+void unload()
+{
+    if (!application())
+        return;
+    // Without a running Qt application the widgets cannot be destroyed safely; the process
+    // is ending then anyway.
+    if (!QCoreApplication::instance()) {
+        (void)application().release();
+        return;
+    }
+    libExit();
+    application().reset();
+}
+
+void reportError(const std::exception &error) noexcept
+{
+    if (auto &app = application())
+        app->handleException(nullptr, error);
+}
+
+} // namespace module
