@@ -39,7 +39,6 @@ InterfaceEntry &InvocationRegistry::entryFor(const InterfaceType &type)
 void InvocationRegistry::registerInterface(const InterfaceType &type, const QString &ns, const QString &wsdlEncoding,
                                            const QString &documentation, const QString &externalName)
 {
-    ++m_calls;
     if (m_byGuid.contains(type.guid()))
         throw std::logic_error(("interface registered twice: " + type.name()).toStdString());
     auto entry = std::make_unique<InterfaceEntry>();
@@ -50,40 +49,41 @@ void InvocationRegistry::registerInterface(const InterfaceType &type, const QStr
     entry->externalName = externalName;
     m_byGuid.insert(type.guid(), entry.get());
     m_entries.push_back(std::move(entry));
+    ++m_calls;
 }
 
 void InvocationRegistry::registerDefaultSoapAction(const InterfaceType &type, const QString &action)
 {
-    ++m_calls;
     InterfaceEntry &entry = entryFor(type);
     entry.defaultSoapAction = action;
     entry.defaultSoapActionRegistered = true;
+    ++m_calls;
 }
 
 void InvocationRegistry::registerInvokeOptions(const InterfaceType &type, unsigned options)
 {
-    ++m_calls;
     InterfaceEntry &entry = entryFor(type);
     entry.invokeOptions = options;
     entry.invokeOptionsRegistered = true;
+    ++m_calls;
 }
 
 void InvocationRegistry::registerMethodInfo(const InterfaceType &type, const QString &method,
                                             const QString &externalName, const QString &options, unsigned flags)
 {
-    ++m_calls;
     entryFor(type).methods.push_back({method, externalName, options, flags, {}});
+    ++m_calls;
 }
 
 void InvocationRegistry::registerParamInfo(const InterfaceType &type, const QString &method, const QString &param,
                                            const QString &externalName, const QString &options, unsigned flags)
 {
-    ++m_calls;
     InterfaceEntry &entry = entryFor(type);
     // Parameter infos follow their method's info; look from the latest method backwards.
     for (auto it = entry.methods.rbegin(); it != entry.methods.rend(); ++it) {
         if (it->name == method) {
             it->params.push_back({param, externalName, options, flags});
+            ++m_calls;
             return;
         }
     }

@@ -17,38 +17,38 @@ void TypeRegistry::reserve(size_t classes, size_t infos)
 void TypeRegistry::registerXSClass(const RemotableClass &cls, const QString &ns, const QString &internalName,
                                    const QString &externalName, bool scalar, MultiRefOption multiRef)
 {
-    ++m_calls;
     if (m_classIndex.contains(&cls))
         throw std::logic_error(("class registered twice: " + cls.unit() + "." + cls.name()).toStdString());
     m_classIndex.insert(&cls, m_classes.size());
     m_classes.push_back({&cls, ns, internalName, externalName, scalar, multiRef});
+    ++m_calls;
 }
 
 void TypeRegistry::registerXSInfo(const ArrayType &array, const QString &ns, const QString &internalName,
                                   const QString &externalName)
 {
-    ++m_calls;
     if (m_infoIndex.contains(&array))
         throw std::logic_error(("array registered twice: " + array.name()).toStdString());
     m_infoIndex.insert(&array, m_infos.size());
     m_infos.push_back({&array, nullptr, ns, internalName, externalName});
+    ++m_calls;
 }
 
 void TypeRegistry::registerXSInfo(const EnumType &enumeration, const QString &ns, const QString &internalName,
                                   const QString &externalName)
 {
-    ++m_calls;
     if (m_infoIndex.contains(&enumeration))
         throw std::logic_error(("enumeration registered twice: " + enumeration.name()).toStdString());
     m_infoIndex.insert(&enumeration, m_infos.size());
     m_infos.push_back({nullptr, &enumeration, ns, internalName, externalName});
+    ++m_calls;
 }
 
 void TypeRegistry::registerExternalPropName(const RemotableClass &cls, const QString &property, const QString &options)
 {
-    ++m_calls;
     m_propIndex.insert(qMakePair(static_cast<const void *>(&cls), property), m_props.size());
     m_props.push_back({&cls, property, options});
+    ++m_calls;
 }
 
 const ClassEntry *TypeRegistry::classEntry(const RemotableClass &cls) const

@@ -76,8 +76,12 @@ void XmlObjectWriter::write(QXmlStreamWriter &xml, const RemotableObject &object
     const ClassEntry *entry = m_types.classEntry(object.remotableClass());
     if (!entry)
         throw std::logic_error(("class not registered: " + object.remotableClass().name()).toStdString());
-    xml.writeStartElement(elementNs.isEmpty() && elementName.isEmpty() ? entry->ns : elementNs,
-                          elementName.isEmpty() ? entry->xmlName() : elementName);
+    const QString ns = elementNs.isEmpty() && elementName.isEmpty() ? entry->ns : elementNs;
+    // Declared once on the outer element so members in the same namespace need no prefix.
+    xml.writeNamespace(xsiNs, QStringLiteral("xsi"));
+    if (!ns.isEmpty())
+        xml.writeDefaultNamespace(ns);
+    xml.writeStartElement(ns, elementName.isEmpty() ? entry->xmlName() : elementName);
     writeMembers(xml, object);
     xml.writeEndElement();
 }
