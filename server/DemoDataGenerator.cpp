@@ -434,8 +434,9 @@ void DemoDataGenerator::Private::writeReturn(long long manifestNumber, int compa
     std::optional<Moment> entered;
     if (random.chance(90)) {
         // Entered around the closing: some returns come in after the trip was closed.
-        entered = closed ? notAfterToday(closed->plusDays(random.range(-4, 4)))
-                         : notAfterToday(inv.issued.plusDays(random.range(1, 5)));
+        // Entry dates carry no time of day, as the entry screen keeps them.
+        entered = closed ? notAfterToday(Moment{closed->day.addDays(random.range(-4, 4)), 0})
+                         : notAfterToday(Moment{inv.issued.day.addDays(random.range(1, 5)), 0});
         entryId = nextEntry++;
         entry->bind(1, *entryId).bind(2, 500000 + *entryId).bind(3, (long long)company).bind(4, entered->text())
             .bind(5, money(inv.cents * random.range(20, 100) / 100));

@@ -1,0 +1,235 @@
+SELECT TMP3.SEQUENCIAL_ROMANEIO,
+       TMP3.DATA,
+       TMP3.DATA_SAIDA,
+       TMP3.SEQUENCIAL_TRANSPORTADORA,
+       TMP3.TRANSPORTADORA,
+       TMP3.MOTORISTA,
+       TMP3.PLACA_VEICULO,
+       SUM(TMP3.QTDE_NOTAS) QTDE_NOTAS,
+       SUM(TMP3.VALOR_TOTAL) VALOR_TOTAL,
+       TMP3.DATA_RETORNO,
+       TMP3.USUARIO_BAIXA,
+       TMP3.USUARIO_VISTO,
+       SUM(TMP3.DIFERENCA) DIFERENCA,
+       MAX(TMP3.VALOR_FRETE) VALOR_FRETE,
+       TRIM(USER) USUARIO,
+       (:DATA_INICIAL || ' à ' || :DATA_FINAL) P_PERIODO,
+       DECODE(NVL(:CODIGO_EMPRESA, 0), 0,'<Todas>',(SELECT  E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL FROM KADRO_FIS.EMPRESA E WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA ) ) P_EMPRESA,
+       '<Todos>' P_ROMANEIO
+  FROM (SELECT TMP2.*,
+               VALOR_ACERTO_BOLETO + VALOR_ACERTO_CARTEIRA + VALOR_ACERTO_CHEQUE +  VALOR_ACERTO_DINHEIRO - SOBRA_CHEQUE  - SOBRA_DINHEIRO VALOR_FECHAMENTO,
+               TOTAL_ROMANEIO - (VALOR_ACERTO_BOLETO + VALOR_ACERTO_CARTEIRA + VALOR_ACERTO_CHEQUE +  VALOR_ACERTO_DINHEIRO - SOBRA_CHEQUE  - SOBRA_DINHEIRO) DIFERENCA
+          FROM (
+        SELECT TMP.TIPO,
+               TMP.ID_ROMANEIO_ACERTO_PASTA,
+               NVL(TMP.VALOR_ABERTO_TITULO, TMP.VALOR_TOTAL) VALOR_ABERTO_TITULO,
+               DECODE(TMP.VALOR_ABERTO_TITULO, NULL, 0, 1) POSSUI_TITULO,
+               TMP.SEQUENCIAL_ROMANEIO,
+               TMP.NOTA_SAIDA,
+               TMP.CODIGO_CLIENTE,
+               TMP.RAZAO_SOCIAL,
+               TMP.DESCRICAO_ESPECIE,
+               TMP.VALOR_TOTAL,
+               TMP.TIPO_ESPECE,
+               TMP.VALOR_NF_DEVOLUCAO,
+               TMP.SEQUENCIAL_PEDIDO,
+               TMP.DATA_DEVOLUCAO,
+               TMP.SOBRA_DINHEIRO,
+               TMP.SOBRA_CHEQUE,
+               TMP.VALOR_TOTAL - TMP.VALOR_NF_DEVOLUCAO TOTAL_ROMANEIO,
+               NVL( DECODE(TMP.TIPO_ESPECE,'CO', TMP.VALOR_TOTAL,0), 0 ) VALOR_NOTA_BOLETO,
+               NVL( DECODE(TMP.TIPO_ESPECE,'CA', TMP.VALOR_TOTAL,0), 0 ) VALOR_NOTA_CARTEIRA,
+               NVL( DECODE(TMP.TIPO_ESPECE,'CH', TMP.VALOR_TOTAL,0), 0 ) VALOR_NOTA_CHEQUE,
+               nvl( DECODE(TMP.TIPO_ESPECE,'AV', TMP.VALOR_TOTAL,0), 0 ) VALOR_NOTA_DINHEIRO,
+               NVL( DECODE(TMP.TIPO_ESPECE,'CO', NVL(TMP.VALOR_ABERTO_TITULO, TMP.VALOR_TOTAL) ,0), 0 ) VALOR_ACERTO_BOLETO,
+               NVL( DECODE(TMP.TIPO_ESPECE,'CA', NVL(TMP.VALOR_ABERTO_TITULO, TMP.VALOR_TOTAL) ,0), 0 ) VALOR_ACERTO_CARTEIRA,
+               NVL( DECODE(TMP.TIPO_ESPECE,'CH', DECODE(TMP.VALOR_ABERTO_TITULO, NULL, NVL(TMP.VALOR_TOTAL, 0), NVL(TMP.VALOR_ACERTO_CHEQUE, 0)) ,0), 0 ) VALOR_ACERTO_CHEQUE,
+               NVL( DECODE(TMP.TIPO_ESPECE,'AV', DECODE(TMP.VALOR_ABERTO_TITULO, NULL, NVL(TMP.VALOR_TOTAL, 0), NVL(TMP.VALOR_ACERTO_DINHEIRO, 0)) ,0), 0 ) VALOR_ACERTO_DINHEIRO,
+               DECODE(TMP.TIPO_ESPECE, 'CO',
+                      CASE WHEN (TMP.VALOR_NF_DEVOLUCAO > 0 ) AND
+                                ((SELECT TRUNC(MAX(TRB.DATA_CRIACAO))
+                                    FROM KADRO_FIN.RELACIONAMENTO_TITULO_RECEBER R,
+                                         KADRO_FIN.TITULO_RECEBER_BOLETO  TRB
+                                   WHERE TRB.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+                                     AND R.SEQUENCIAL_PEDIDO    = TMP.SEQUENCIAL_PEDIDO) < TMP.DATA_DEVOLUCAO)
+                           THEN 'S'
+                           ELSE 'N'
+                      END,
+                      NULL) IMPRIME_BOLETO,
+               nvl(TMP.POSSUI_CANHOTO,0) POSSUI_CANHOTO,
+               TMP.SEQUENCIAL_NOTA_SAIDA,
+               TMP.DATA_SAIDA,
+               TMP.DATA,
+               TMP.PLACA_VEICULO,
+               TMP.DATA_RETORNO,
+               TMP.TRANSPORTADORA,
+               TMP.MOTORISTA,
+               TMP.QTDE_NOTAS,
+               TMP.SEQUENCIAL_TRANSPORTADORA,
+               TMP.USUARIO_BAIXA,
+               TMP.USUARIO_VISTO,
+               TMP.VALOR_FRETE
+          FROM (
+                SELECT 'F' TIPO,
+                       RA.ID_ROMANEIO_ACERTO_PASTA,
+                       RA.SEQUENCIAL_ROMANEIO,
+                       NS.NOTA_SAIDA,
+                       CL.CODIGO_CLIENTE,
+                       CL.RAZAO_SOCIAL,
+                       E.DESCRICAO DESCRICAO_ESPECIE,
+                       NS.VALOR_TOTAL,
+                       E.TIPO TIPO_ESPECE,
+                       CASE WHEN NE.DATA_ENTRADA <= NVL(RO.DATA_FINANCEIRO, TRUNC(SYSDATE) )
+                            THEN NVL(NE.VALOR_TOTAL,0)
+                            ELSE 0
+                       END VALOR_NF_DEVOLUCAO,
+                       P.SEQUENCIAL_PEDIDO,
+                       NE.DATA_ENTRADA DATA_DEVOLUCAO,
+                       RA.VALOR_ACERTO_BOLETO,
+                       (SELECT SUM(KADRO_FIN.PKG_TITULO_RECEBER.valor_aberto(RT.SEQUENCIAL_TITULO_RECEBER, NVL(RO.DATA_FINANCEIRO, TRUNC(SYSDATE))))
+                          FROM KADRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
+                         WHERE RT.SEQUENCIAL_NOTA_SAIDA = RA.SEQUENCIAL_NOTA_SAIDA) VALOR_ABERTO_TITULO,
+                       RA.VALOR_ACERTO_CARTEIRA,
+                       RA.VALOR_ACERTO_CHEQUE,
+                       RA.VALOR_ACERTO_DINHEIRO,
+                       NVL(RA.VALOR_SOBRA_DINHEIRO,0) SOBRA_DINHEIRO,
+                       NVL(RA.VALOR_SOBRA_CHEQUE,0) SOBRA_CHEQUE,
+                       (SELECT MAX(1)
+                          FROM KADRO_MAT.NOTA_SAIDA_CANHOTO NSC
+                         WHERE NSC.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) POSSUI_CANHOTO,
+                       NS.SEQUENCIAL_NOTA_SAIDA,
+                       RO.DATA_SAIDA,
+                       RO.DATA,
+                       RO.PLACA_VEICULO,
+                       RO.DATA_RETORNO,
+                       T.SEQUENCIAL_TRANSPORTADORA,
+                       T.RAZAO_SOCIAL TRANSPORTADORA,
+                       RO.CODIGO_MOTORISTA || ' - ' ||   MOTORISTA.NOME MOTORISTA,
+                       1 QTDE_NOTAS,
+                       RO.USUARIO_BAIXA,
+                       RO.USUARIO_VISTO_FECHAMENTO USUARIO_VISTO,
+                       RO.VALOR_FRETE
+                  FROM KADRO_FIN.ESPECIE_COBRANCA E,
+                       KADRO_VEN.CATEGORIA_PEDIDO C,
+                       KADRO_MAT.NOTA_SAIDA NS,
+                       KADRO_VEN.PEDIDO P,
+                       KADRO_VEN.ROMANEIO RO,
+                       KADRO_FIN.CLIENTE CL,
+                       KADRO_VEN.BOLETIM_OCORRENCIA_DEV BO,
+                       KADRO_MAT.NOTA_ENTRADA NE,
+                       KADRO_VEN.ROMANEIO_ACERTO_PASTA RA,
+                       KADRO_RH.FUNCIONARIO MOTORISTA,
+                       KADRO_VEN.TRANSPORTADORA T
+                 WHERE E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA
+                   AND C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO
+                   AND RA.SEQUENCIAL_NOTA_SAIDA(+)   = NS.SEQUENCIAL_NOTA_SAIDA
+                   AND NVL(RA.SEQUENCIAL_ROMANEIO, RO.SEQUENCIAL_ROMANEIO) = RO.SEQUENCIAL_ROMANEIO
+                   AND RO.CODIGO_MOTORISTA          = MOTORISTA.CODIGO_FUNCIONARIO(+)
+                   AND RO.SEQUENCIAL_TRANSPORTADORA = T.SEQUENCIAL_TRANSPORTADORA(+)
+                   AND CL.CODIGO_CLIENTE    = P.CODIGO_CLIENTE
+                   AND NVL(NS.ORIGEM,'X') <> 'M'
+                   AND ( (NVL(NS.SITUACAO, 'G') = 'I') OR
+                         ((NVL(NS.SITUACAO, 'G') = 'C') AND (NS.DATA_CANCELAMENTO > RO.DATA_FINANCEIRO)) OR
+                         ((NVL(NS.SITUACAO, 'G') = 'R') AND (NS.DATA_CANCELAMENTO > RO.DATA_FINANCEIRO)) )
+                   AND NS.SEQUENCIAL_PEDIDO   = P.SEQUENCIAL_PEDIDO
+                   AND P.SEQUENCIAL_ROMANEIO = RO.SEQUENCIAL_ROMANEIO
+                   AND BO.SEQUENCIAL_PEDIDO(+) = P.SEQUENCIAL_PEDIDO
+                   AND BO.SEQUENCIAL_NOTA_ENTRADA = NE.SEQUENCIAL_NOTA_ENTRADA(+)
+                   AND EXISTS (SELECT 1 FROM KADRO_VEN.ITEM_PEDIDO IP
+                                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+                                  AND IP.QUANTIDADE_FATURAR > 0)
+                   AND RO.CODIGO_EMPRESA = DECODE(NVL(:CODIGO_EMPRESA, 0), 0, RO.CODIGO_EMPRESA, :CODIGO_EMPRESA)
+                   AND ( ( (:IMPRIME_DATA_EMISSAO = 'E') AND (TRUNC(RO.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL) ) OR
+                         ( (:IMPRIME_DATA_EMISSAO = 'F') AND (TRUNC(RO.DATA_FINANCEIRO) BETWEEN :DATA_INICIAL AND :DATA_FINAL) ) )
+                   AND ((:TODOS_ROMANEIOS = 0 AND RO.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KADRO.CLAUSULA_IN WHERE CHAVE = 1 ))
+                        OR(:TODOS_ROMANEIOS = 1)
+                       )
+
+                 UNION ALL
+                SELECT 'R' TIPO,
+                       RA.ID_ROMANEIO_ACERTO_PASTA,
+                       RA.SEQUENCIAL_ROMANEIO,
+                       NS.NOTA_SAIDA,
+                       CL.CODIGO_CLIENTE,
+                       CL.RAZAO_SOCIAL,
+                       E.DESCRICAO DESCRICAO_ESPECIE,
+                       NS.VALOR_TOTAL,
+                       E.TIPO TIPO_ESPECE,
+                       0 VALOR_NF_DEVOLUCAO,
+                       P.SEQUENCIAL_PEDIDO,
+                       NULL DATA_DEVOLUCAO,
+                       RA.VALOR_ACERTO_BOLETO,
+                       (SELECT SUM(KADRO_FIN.PKG_TITULO_RECEBER.valor_aberto(RT.SEQUENCIAL_TITULO_RECEBER, NVL(RO.DATA_FINANCEIRO, SYSDATE)))
+                          FROM KADRO_FIN.RELACIONAMENTO_TITULO_RECEBER RT
+                         WHERE RT.SEQUENCIAL_NOTA_SAIDA = RA.SEQUENCIAL_NOTA_SAIDA) VALOR_ABERTO_TITULO,
+                       RA.VALOR_ACERTO_CARTEIRA,
+                       RA.VALOR_ACERTO_CHEQUE,
+                       RA.VALOR_ACERTO_DINHEIRO,
+                       NVL(RA.VALOR_SOBRA_DINHEIRO,0) SOBRA_DINHEIRO,
+                       NVL(RA.VALOR_SOBRA_CHEQUE,0) SOBRA_CHEQUE,
+                       (SELECT MAX(1)
+                          FROM KADRO_MAT.NOTA_SAIDA_CANHOTO NSC
+                         WHERE NSC.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA) POSSUI_CANHOTO,
+                       NS.SEQUENCIAL_NOTA_SAIDA,
+                       RO.DATA_SAIDA,
+                       RO.DATA,
+                       RO.PLACA_VEICULO,
+                       RO.DATA_RETORNO,
+                       T.SEQUENCIAL_TRANSPORTADORA,
+                       T.RAZAO_SOCIAL TRANSPORTADORA,
+                       RO.CODIGO_MOTORISTA || ' - ' ||   MOTORISTA.NOME MOTORISTA,
+                       1 QTDE_NOTAS,
+                       RO.USUARIO_BAIXA,
+                       RO.USUARIO_VISTO_FECHAMENTO USUARIO_VISTO,
+                       RO.VALOR_FRETE
+                  FROM KADRO_FIN.ESPECIE_COBRANCA E,
+                       KADRO_VEN.CATEGORIA_PEDIDO C,
+                       KADRO_MAT.NOTA_SAIDA NS,
+                       KADRO_VEN.PEDIDO P,
+                       KADRO_VEN.ROMANEIO RO,
+                       KADRO_FIN.CLIENTE CL,
+                       KADRO_VEN.BOLETIM_OCORRENCIA_DEV BO,
+                       KADRO_VEN.BOLETIM_PEDIDO_REFATURADO BPR,
+                       KADRO_VEN.PEDIDO P2,
+                       KADRO_VEN.ROMANEIO_ACERTO_PASTA RA,
+                       KADRO_RH.FUNCIONARIO MOTORISTA,
+                       KADRO_VEN.TRANSPORTADORA T
+                 WHERE E.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA
+                   AND C.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO
+                   AND CL.CODIGO_CLIENTE     = P2.CODIGO_CLIENTE
+                   AND NVL(NS.ORIGEM,'X') <> 'M'
+                   AND ( (NVL(NS.SITUACAO, 'G') = 'I') OR
+                         ((NVL(NS.SITUACAO, 'G') = 'C') AND (NS.DATA_CANCELAMENTO > RO.DATA_FINANCEIRO)) OR
+                         ((NVL(NS.SITUACAO, 'G') = 'R') AND (NS.DATA_CANCELAMENTO > RO.DATA_FINANCEIRO)) )
+                   AND NS.SEQUENCIAL_PEDIDO  = P2.SEQUENCIAL_PEDIDO
+                   AND P.SEQUENCIAL_ROMANEIO = RO.SEQUENCIAL_ROMANEIO
+                   AND BO.SEQUENCIAL_PEDIDO  = P.SEQUENCIAL_PEDIDO
+                   AND RO.CODIGO_MOTORISTA          = MOTORISTA.CODIGO_FUNCIONARIO(+)
+                   AND RO.SEQUENCIAL_TRANSPORTADORA = T.SEQUENCIAL_TRANSPORTADORA(+)
+                   AND RA.SEQUENCIAL_NOTA_SAIDA(+)   = NS.SEQUENCIAL_NOTA_SAIDA
+                   AND NVL(RA.SEQUENCIAL_ROMANEIO, RO.SEQUENCIAL_ROMANEIO) = RO.SEQUENCIAL_ROMANEIO
+                   AND P2.SEQUENCIAL_PEDIDO  = BPR.SEQUENCIAL_PEDIDO
+                   AND BO.ID_BOLETIM_OCORRENCIA_DEV = BPR.ID_BOLETIM_OCORRENCIA_DEV
+                   AND EXISTS (SELECT 1 FROM KADRO_VEN.ITEM_PEDIDO IP
+                                WHERE IP.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO
+                                  AND IP.QUANTIDADE_FATURAR > 0)
+                   AND ( ( (:IMPRIME_DATA_EMISSAO = 'E') AND (TRUNC(RO.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL) ) OR
+                         ( (:IMPRIME_DATA_EMISSAO = 'F') AND (TRUNC(RO.DATA_FINANCEIRO) BETWEEN :DATA_INICIAL AND :DATA_FINAL) ) )
+                   AND ((:TODOS_ROMANEIOS = 0 AND RO.SEQUENCIAL_ROMANEIO IN (SELECT NUMERO FROM KADRO.CLAUSULA_IN WHERE CHAVE = 1 ))
+                        OR(:TODOS_ROMANEIOS = 1)
+                       )
+
+               ) TMP
+               ) TMP2
+       ) TMP3
+ GROUP BY TMP3.SEQUENCIAL_ROMANEIO,
+          TMP3.DATA,
+          TMP3.DATA_SAIDA,
+          TMP3.SEQUENCIAL_TRANSPORTADORA,
+          TMP3.TRANSPORTADORA,
+          TMP3.MOTORISTA,
+          TMP3.PLACA_VEICULO,
+          TMP3.DATA_RETORNO,
+          TMP3.USUARIO_BAIXA,
+          TMP3.USUARIO_VISTO
+ ORDER BY TMP3.SEQUENCIAL_ROMANEIO
