@@ -25,7 +25,6 @@ public:
     void Execute(report::Report &report);
     void attachReport(report::Report &report);
     bool isExecuted() const { return m_executed; }
-    Ui::TF_Preview &form() { return *ui; }
     QMenu *popupMenu() const { return PopupMenu1; }
 
 public slots:
