@@ -23,6 +23,9 @@ int usage()
 
 int main(int argc, char **argv)
 {
+    // One name for every subcommand, so that they all find the same demo database and settings.
+    QCoreApplication::setApplicationName(QStringLiteral("kadro"));
+
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);

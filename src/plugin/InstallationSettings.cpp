@@ -3,6 +3,9 @@
 #include "server/DemoDatabase.h"
 #include "server/ServerSettings.h"
 
+#include "platform/db/DatabaseError.h"
+
+#include <QRegularExpression>
 #include <QSettings>
 
 InstallationSettings InstallationSettings::read()
@@ -20,4 +23,14 @@ InstallationSettings InstallationSettings::read()
     s.roleName = server.roleName();
     s.rolePassword = server.rolePassword().value_or(QString());
     return s;
+}
+
+QString InstallationSettings::setRoleStatement() const
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
+    if (!identifier.match(roleName).hasMatch() || rolePassword.isEmpty()
+        || rolePassword.contains(QLatin1Char('"')))
+        throw db::DatabaseError(
+            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(roleName));
+    return QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(roleName, rolePassword);
 }

@@ -16,4 +16,9 @@ struct InstallationSettings {
     QString rolePassword;
 
     static InstallationSettings read();
+
+    // "SET ROLE ... IDENTIFIED BY ..." for this role. SET ROLE takes no binds, so the role must be
+    // a plain identifier and the password is written as a quoted identifier; anything else is
+    // refused as the server would refuse a wrong password.
+    QString setRoleStatement() const;
 };

@@ -10,25 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 TDataModule_Library *DataModule_Library = nullptr;
 
 namespace {
 
 const char kSetEmpresa[] = "BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END;";
-
-// The role and its password go into the statement text (SET ROLE takes no binds): the role must
-// be a plain identifier and the password is always written as a quoted identifier.
-QString setRoleStatement(const QString &role, const QString &password)
-{
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-    if (!identifier.match(role).hasMatch() || password.isEmpty()
-        || password.contains(QLatin1Char('"')))
-        throw db::DatabaseError(
-            QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role));
-    return QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(role, password);
-}
 
 double defaultCompany(const db::Database &database)
 {
@@ -110,7 +97,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database &Sender)
 {
     const InstallationSettings settings = InstallationSettings::read();
     db::Query query(*Database1);
-    query.setText(setRoleStatement(settings.roleName, settings.rolePassword));
+    query.setText(settings.setRoleStatement());
     query.execSql();
     query.setText(QStringLiteral("BEGIN KADRO.SET_NLS_PARAMETERS; END;"));
     query.execSql();

@@ -1,0 +1,289 @@
+// The module's units linked in directly: helper routines on the embedded server, the data
+// module's session set-up and DBSync's handling of the parameter list.
+#include "TestDatabase.h"
+
+#include "ModuleLifecycle.h"
+#include "Rotinas.h"
+#include "U_Datamodule_Library.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/ui/Abort.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int argc = 1;
+char arg0[] = "plugin_module_tests";
+char *argv[] = {arg0, nullptr};
+
+class ModuleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        TestDatabase::home();
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));   // a Brazilian workstation
+        static QApplication app(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        host = std::make_unique<TestDatabase>();
+        host->setUpSession(1);
+        host->raw(QStringLiteral("DELETE FROM \"KADRO.KADRO_SESSION\""));
+        module::startUp();
+        ASSERT_TRUE(module::isStarted());
+        DataModule_Library->Database1->attach(host->connectionName());
+    }
+
+    void TearDown() override
+    {
+        module::unload();
+        host.reset();
+    }
+
+    db::Database &database1() { return *DataModule_Library->Database1; }
+
+    // A Database1 that cannot reach any server: a statement sent through it fails.
+    void cutOffDatabase1()
+    {
+        database1().close();
+        database1().setParams({QStringLiteral("DRIVER=QNOSUCHDRIVER")});
+    }
+
+    std::unique_ptr<TestDatabase> host;
+};
+
+TEST_F(ModuleTest, NomeEmpresaRaisesOnlyPlainLetters)
+{
+    host->addCompany(7, QStringLiteral("Açougue São João"));
+    host->addCompany(8, QStringLiteral("distribuidora ñandú ltda"));
+    EXPECT_EQ(Rotinas::NomeEmpresa(7), QStringLiteral("AçOUGUE SãO JOãO"));
+    EXPECT_EQ(Rotinas::NomeEmpresa(8.0), QStringLiteral("DISTRIBUIDORA ñANDú LTDA"));
+    EXPECT_EQ(Rotinas::NomeEmpresa(99), QString());   // no such company: empty name
+
+    cutOffDatabase1();
+    EXPECT_EQ(Rotinas::NomeEmpresa(0), QStringLiteral("<Todas>"));
+    EXPECT_EQ(Rotinas::NomeEmpresa(-1), QStringLiteral("<Todas>"));
+    EXPECT_THROW(Rotinas::NomeEmpresa(7), std::exception);
+}
+
+TEST_F(ModuleTest, LogotipoEmpresaOfTheCurrentCompanyOrNone)
+{
+    host->addCompany(1, QStringLiteral("Com logo"), TestDatabase::bmp(40, 20));
+    host->addCompany(2, QStringLiteral("Sem logo"));
+    host->addCompany(3, QStringLiteral("Logo estragado"), QByteArray("BM not really a bitmap"));
+
+    auto logo = Rotinas::LogotipoEmpresa();
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->size(), QSize(40, 20));
+
+    for (double company : {2.0, 3.0, 42.0}) {
+        DataModule_Library->SetEmpresa(company);
+        EXPECT_FALSE(Rotinas::LogotipoEmpresa()) << company;
+    }
+    cutOffDatabase1();
+    EXPECT_FALSE(Rotinas::LogotipoEmpresa());   // the server error is swallowed
+}
+
+TEST_F(ModuleTest, EmpresaAtualIsAnIntOfTheSession)
+{
+    DataModule_Library->SetEmpresa(12);
+    const QVariant company = Rotinas::EmpresaAtual();
+    EXPECT_EQ(company.typeId(), QMetaType::Int);
+    EXPECT_EQ(company.toInt(), 12);
+
+    // A session without a current company.
+    host->exec(QStringLiteral("BEGIN KADRO.PKG_KADRO.SET_EMPRESA(NULL); END;"));
+    EXPECT_EQ(Rotinas::EmpresaAtual(), QVariant(0));
+}
+
+TEST_F(ModuleTest, DataHoraServidorIsTheServerClockToTheSecond)
+{
+    host->setServerClockOffset(2 * 86400 + 3600);
+    const QDateTime expected = QDateTime::currentDateTime().addSecs(2 * 86400 + 3600);
+    const QDateTime server = Rotinas::DataHoraServidor();
+    EXPECT_LE(std::abs(server.secsTo(expected)), 2);
+    EXPECT_EQ(server.time().msec(), 0);
+}
+
+TEST_F(ModuleTest, ClausulaInFillsTheColumnOfTheValuesKind)
+{
+    struct Case {
+        QVariant value;
+        const char *column;
+        QVariant stored;
+    } cases[] = {
+        {QVariant(42), "NUMERO", 42},
+        {QVariant(short(-7)), "NUMERO", -7},
+        {QVariant(uchar(200)), "NUMERO", 200},
+        {QVariant(2.5), "NUMERO", 2.5},
+        {QVariant(1.5f), "NUMERO", 1.5},
+        {QVariant(QStringLiteral("Mañana d'Ávila")), "CARACTER", QStringLiteral("Mañana d'Ávila")},
+        {QVariant(QByteArray("ABC")), "CARACTER", QStringLiteral("ABC")},
+        {QVariant(QDate(2026, 2, 28)), "DATA", QStringLiteral("2026-02-28 00:00:00")},
+    };
+    for (const Case &c : cases) {
+        Rotinas::ApagaClausulaIn(1);
+        Rotinas::InsereClausulaIn(1, c.value);
+        QSqlQuery row = host->raw(QStringLiteral(
+            "SELECT NUMERO, DATA, CARACTER FROM temp.\"KADRO.CLAUSULA_IN\" WHERE CHAVE = 1"));
+        ASSERT_TRUE(row.next()) << c.column;
+        for (int i = 0; i < 3; ++i) {
+            const bool expectedHere = QString::fromLatin1(c.column) == QStringList{"NUMERO", "DATA", "CARACTER"}[i];
+            if (expectedHere)
+                EXPECT_EQ(row.value(i).toString(), c.stored.toString()) << c.column;
+            else
+                EXPECT_TRUE(row.value(i).isNull()) << c.column;
+        }
+        EXPECT_FALSE(row.next());
+    }
+}
+
+TEST_F(ModuleTest, ClausulaInRefusesOtherKindsAndApagaKeepsOtherKeys)
+{
+    Rotinas::InsereClausulaIn(2, 5);
+    const QVariant refused[] = {QVariant(), QVariant::fromValue(nullptr), QVariant(true),
+                                QVariant(qlonglong(1)), QVariant(uint(1)), QVariant(QVariantList{1})};
+    for (const QVariant &value : refused) {
+        try {
+            Rotinas::InsereClausulaIn(1, value);
+            ADD_FAILURE() << value.typeName();
+        } catch (const ui::Error &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Tipo de dado inválido!"));
+        }
+    }
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM temp.\"KADRO.CLAUSULA_IN\" WHERE CHAVE = 1")).toInt(), 0);
+    Rotinas::InsereClausulaIn(1, 6);
+    Rotinas::ApagaClausulaIn(1);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM temp.\"KADRO.CLAUSULA_IN\" WHERE CHAVE = 1")).toInt(), 0);
+    EXPECT_EQ(host->scalar(QStringLiteral("SELECT COUNT(*) FROM temp.\"KADRO.CLAUSULA_IN\" WHERE CHAVE = 2")).toInt(), 1);
+}
+
+TEST_F(ModuleTest, LeParametrosSessaoReadsInOrderAndDeletesEveryHandOverRow)
+{
+    host->addHandOver(QStringLiteral("*BDE*USER NAME"), QStringLiteral("x"), 2);
+    host->addHandOver(QStringLiteral("*BDE*LANG*BDE*UAGE"), QStringLiteral("3"), 1);
+    host->addHandOver(QStringLiteral("*BDE*SCHEMA CACHE DIR"), QString(), 3);
+    host->addHandOver(QStringLiteral("*bde*lower"), QStringLiteral("kept"), 4);
+    host->addHandOver(QStringLiteral("OTHER*BDE*"), QStringLiteral("kept"), 5);
+
+    EXPECT_EQ(Rotinas::LeParametrosSessao(),
+              QStringLiteral("LANGUAGE=3\r\nUSER NAME=x\r\nSCHEMA CACHE DIR=\r\n"));
+    EXPECT_EQ(host->handOverRows(), 2);
+    EXPECT_EQ(Rotinas::LeParametrosSessao(), QString());
+}
+
+TEST_F(ModuleTest, AfterConnectEnablesTheRoleSetsNlsAndTheDefaultCompany)
+{
+    struct Case {
+        const char *defaultCompany;
+        int expected;
+    } cases[] = {{"DEFAULT COMPANY=5", 5}, {"DEFAULT COMPANY=abc", 1}, {nullptr, 1}};
+    for (const Case &c : cases) {
+        database1().close();
+        QStringList params = {QStringLiteral("DRIVER=QSQLITE"), QStringLiteral("DATABASE NAME=") + host->path()};
+        if (c.defaultCompany)
+            params << QString::fromLatin1(c.defaultCompany);
+        database1().setParams(params);
+        EXPECT_EQ(Rotinas::EmpresaAtual().toInt(), c.expected) << (c.defaultCompany ? c.defaultCompany : "none");
+        EXPECT_EQ(database1().state(), db::Database::State::Connected);
+    }
+    QSqlQuery roles(database1().connection());
+    ASSERT_TRUE(roles.exec(QStringLiteral("SELECT VALUE FROM temp.\"ORA$SESSION\" WHERE NAME = 'ENABLED_ROLES'")));
+    ASSERT_TRUE(roles.next());
+    EXPECT_TRUE(roles.value(0).toString().contains(QStringLiteral("KADRO_USER"))) << roles.value(0).toString().toStdString();
+}
+
+TEST_F(ModuleTest, AfterConnectFailsWithAWrongRolePassword)
+{
+    kadro::server::ServerSettings settings;
+    const QString good = *settings.rolePassword();
+    {
+        QSettings file(settings.filePath(), QSettings::IniFormat);
+        file.setValue(QStringLiteral("database/rolePassword"), QStringLiteral("wrong"));
+    }
+    database1().close();
+    database1().setParams({QStringLiteral("DRIVER=QSQLITE"), QStringLiteral("DATABASE NAME=") + host->path()});
+    try {
+        Rotinas::EmpresaAtual();
+        ADD_FAILURE() << "connected with a wrong role password";
+    } catch (const db::DatabaseError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("ORA-01979"))) << error.message().toStdString();
+        EXPECT_FALSE(error.message().contains(QStringLiteral("wrong")));
+    }
+    QSettings(settings.filePath(), QSettings::IniFormat).setValue(QStringLiteral("database/rolePassword"), good);
+}
+
+TEST_F(ModuleTest, DbSyncReplacesTheParameterListOrKeepsItWhenTheHandOverFails)
+{
+    const QByteArray name = host->connectionName().toUtf8();
+    KadroHostHandle handle{KADRO_HOST_HANDLE_MAGIC, KADRO_HOST_HANDLE_VERSION, {}};
+    std::copy(name.begin(), name.end(), handle.connectionName);
+
+    host->addHandOver(QStringLiteral("*BDE*USER NAME"), QStringLiteral("kadro"), 1);
+    host->addHandOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 2);
+    module::dbSync(&handle);
+    EXPECT_EQ(database1().params(), (QStringList{"USER NAME=kadro", "LANGUAGE=2"}));
+    EXPECT_EQ(database1().state(), db::Database::State::Attached);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
+    EXPECT_EQ(host->handOverRows(), 0);
+
+    // The hand-over table cannot be read: the list and the language stay, still attached.
+    host->raw(QStringLiteral("ALTER TABLE \"KADRO.KADRO_SESSION\" RENAME TO \"KADRO.KADRO_SESSION_OFF\""));
+    EXPECT_THROW(module::dbSync(&handle), db::DatabaseError);
+    host->raw(QStringLiteral("ALTER TABLE \"KADRO.KADRO_SESSION_OFF\" RENAME TO \"KADRO.KADRO_SESSION\""));
+    EXPECT_EQ(database1().params(), (QStringList{"USER NAME=kadro", "LANGUAGE=2"}));
+    EXPECT_EQ(database1().state(), db::Database::State::Attached);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 2);
+
+    // A second call without new rows: an empty list, Portuguese.
+    module::dbSync(&handle);
+    EXPECT_TRUE(database1().params().isEmpty());
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
+}
+
+TEST(ModuleRules, LanguageLine)
+{
+    struct Case {
+        QStringList params;
+        int language;
+    } cases[] = {
+        {{"LANGUAGE=3"}, 3},
+        {{"language=2"}, 2},
+        {{"LANGUAGE= 2 "}, 2},
+        {{"LANGUAGE=2", "LANGUAGE=3"}, 2},
+        {{"LANGUAGE=2.5"}, 1},
+        {{"LANGUAGE="}, 1},
+        {{"LANGUAGE=abc"}, 1},
+        {{"USER NAME=x"}, 1},
+        {{}, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(module::languageOf(c.params), c.language) << c.params.join(QLatin1Char('|')).toStdString();
+}
+
+TEST(ModuleRules, ClockCheckBoundaryIsThreeHoursEitherWay)
+{
+    const QDateTime local(QDate(2026, 5, 10), QTime(23, 0, 0));
+    struct Case {
+        qint64 serverAhead;
+        bool agree;
+    } cases[] = {
+        {0, true},
+        {2 * 3600 + 59 * 60, true},     {-(2 * 3600 + 59 * 60), true},
+        {3 * 3600, true},               {-3 * 3600, true},
+        {3 * 3600 + 1, false},          {-(3 * 3600 + 1), false},
+        {3 * 3600 + 60, false},         {-(3 * 3600 + 60), false},
+        {5 * 86400, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(module::clocksAgree(local.addSecs(c.serverAhead), local), c.agree) << c.serverAhead;
+    // The workstation's milliseconds do not count: the server has none.
+    EXPECT_TRUE(module::clocksAgree(local.addSecs(-3 * 3600), local.addMSecs(999)));
+}
+
+} // namespace
