@@ -115,16 +115,23 @@ int host::runOpen(const QStringList &args)
     HostSession session;
     try {
         session.open(options);
-        session.writeHandOver(session.handOverParameters(language));
     } catch (const std::exception &error) {
         QTextStream(stderr) << "kadro-host: " << QString::fromUtf8(error.what()) << "\n";
         return 1;
     }
 
+    // The plug-in first: hand-over rows that no plug-in takes would reach the next session.
     PluginLibrary plugin;
     if (!plugin.load(parser.isSet(pluginOption) ? parser.value(pluginOption) : defaultPluginPath())) {
         QTextStream(stderr) << "kadro-host: " << plugin.errorString() << "\n";
         return 3;
+    }
+    try {
+        session.writeHandOver(session.handOverParameters(language));
+    } catch (const std::exception &error) {
+        QTextStream(stderr) << "kadro-host: " << QString::fromUtf8(error.what()) << "\n";
+        plugin.libExit();
+        return 1;
     }
 
     QTimer screenshotTimer;
