@@ -17,18 +17,44 @@ void writeNil(QXmlStreamWriter &xml, const QString &ns, const QString &name)
     xml.writeEndElement();
 }
 
-// Copies a whole document into the output, so an embedded schema keeps its own markup.
+// Copies a whole document into the output with its own prefixes, so an embedded schema keeps its markup.
 void copyDocument(QXmlStreamWriter &xml, const XmlDocument &document)
 {
     QXmlStreamReader reader(document.text());
     while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartDocument() || reader.isEndDocument() || reader.isDTD())
-            continue;
-        if (reader.hasError())
-            throw std::invalid_argument("embedded document is not well-formed XML");
-        xml.writeCurrentToken(reader);
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            for (const QXmlStreamNamespaceDeclaration &decl : reader.namespaceDeclarations()) {
+                if (decl.prefix().isEmpty())
+                    xml.writeDefaultNamespace(decl.namespaceUri().toString());
+                else
+                    xml.writeNamespace(decl.namespaceUri().toString(), decl.prefix().toString());
+            }
+            xml.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+            xml.writeAttributes(reader.attributes());
+            break;
+        case QXmlStreamReader::EndElement:
+            xml.writeEndElement();
+            break;
+        case QXmlStreamReader::Characters:
+            if (reader.isCDATA())
+                xml.writeCDATA(reader.text().toString());
+            else
+                xml.writeCharacters(reader.text().toString());
+            break;
+        case QXmlStreamReader::Comment:
+            xml.writeComment(reader.text().toString());
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+            xml.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
+                                           reader.processingInstructionData().toString());
+            break;
+        default:
+            break;
+        }
     }
+    if (reader.hasError())
+        throw std::invalid_argument("embedded document is not well-formed XML");
 }
 
 ValueItemKind itemKindOf(const ArrayType *type)

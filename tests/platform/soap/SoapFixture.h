@@ -4,7 +4,11 @@
 #include <SoapRuntime.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
+
+// Failures show the text rather than its bytes.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
 
 // A small unit shaped like a generated binding: a holder with optional and required members of
 // every ownership kind, an element class that rebinds it, and a value-only class.
