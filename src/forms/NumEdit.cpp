@@ -219,12 +219,29 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const QString beforeKey = text();
+    const int caretBeforeKey = cursorPosition();
     if (key != typed) {
         QKeyEvent changed(event->type(), event->key(), event->modifiers(), QString(key));
         QLineEdit::keyPressEvent(&changed);
     } else {
         QLineEdit::keyPressEvent(event);
     }
+    // The box takes no more text than fits in its width.
+    if (text().size() > beforeKey.size() && !fitsInBox(text())) {
+        setText(beforeKey);
+        setCursorPosition(caretBeforeKey);
+        beep();
+    }
+}
+
+bool TNumEdit::fitsInBox(const QString &candidate) const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    constexpr int editMargins = 2 * 2; // the edit's own inner margins
+    return fontMetrics().horizontalAdvance(candidate) <= contents.width() - editMargins;
 }
 
 void TNumEdit::focusInEvent(QFocusEvent *event)

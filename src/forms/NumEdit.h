@@ -76,6 +76,7 @@ private:
     void beep();
     QChar decimalSeparator() const;
     void rewriteFixed();
+    bool fitsInBox(const QString &candidate) const;
 
     int m_decimals = 2;
     bool m_showSeparator = true;

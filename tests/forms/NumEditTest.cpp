@@ -104,6 +104,20 @@ TEST_F(NumEditTest, FormatsFixedWhileEditingAndWithSeparatorsWhenPainted)
     EXPECT_EQ(edit.displayTextX(31), (0 + 100 - 31) / 2);
 }
 
+TEST_F(NumEditTest, TakesNoMoreTextThanFitsInItsWidth)
+{
+    TNumEdit edit;
+    edit.setDecimals(0);
+    edit.resize(edit.fontMetrics().horizontalAdvance("00000") + 12, 24);
+    edit.setText("");
+    QSignalSpy beeps(&edit, &TNumEdit::beeped);
+    QTest::keyClicks(&edit, "123456789012");
+    EXPECT_GE(edit.text().size(), 4);
+    EXPECT_LT(edit.text().size(), 12);
+    EXPECT_TRUE(QString("123456789012").startsWith(edit.text()));
+    EXPECT_EQ(beeps.count(), 12 - edit.text().size());
+}
+
 TEST_F(NumEditTest, RangeCheckOnExit)
 {
     TNumEdit edit;

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "report/Report.h"
+#include "ModuleApplication.h"
 
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -102,6 +103,19 @@ TEST_F(PreviewTest, NavigationButtonsAndThePageBoxTurnPages)
     f().NumEdit1->setText("2");
     f().AdrockComboBox1->setFocus(); // leaving the box goes to its page too
     EXPECT_EQ(viewer().absolutePageNo(), 2);
+}
+
+TEST_F(PreviewTest, APageNumberThatIsNotWholeIsReportedAndThePageStays)
+{
+    ui::ModuleApplication application;
+    QStringList errors;
+    application.setExceptionHook([&](QObject *, const std::exception &e) { errors.append(QString::fromUtf8(e.what())); });
+    f().SpeedButton5->click();
+    f().NumEdit1->setText("1,5"); // pasted: the box itself refuses the separator
+    key(Qt::Key_Return);
+    EXPECT_EQ(viewer().absolutePageNo(), 2);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("1,5"));
 }
 
 TEST_F(PreviewTest, ZoomListSetsTheViewerZoomAndGivesTheFocusBack)

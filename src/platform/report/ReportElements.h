@@ -41,6 +41,9 @@ public:
     QRectF geometry() const { return m_geometry; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
+    // A number free for the report's own code, 0 at creation.
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
 
     // Binds field names and fonts before a run.
     virtual void prepare(const DataPipeline * /*pipeline*/, FontTable & /*fonts*/) {}
@@ -55,6 +58,7 @@ private:
     QString m_name;
     QRectF m_geometry;
     bool m_visible = true;
+    int m_tag = 0;
 };
 
 // Base of every element that prints one text in a font with an alignment.
