@@ -63,6 +63,7 @@ public:
     int execute(const QString &oracleSql, const QHash<QString, QVariant> &params = {});
 
     sqlite3 *handle() const;
+    int translationCount() const;   // translations made so far (cache misses)
 private:
     struct Private;
     std::unique_ptr<Private> d;
