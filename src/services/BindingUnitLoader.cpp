@@ -212,7 +212,6 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
         }
     }
     soap::TypeRegistry &registry = m_runtime.types();
-    registry.reserve(unit.classes().size(), unit.arrays().size() + unit.enums().size());
     for (const QJsonValue &v : types) {
         const QJsonObject t = v.toObject();
         const QString k = t.value(QLatin1String("k")).toString();

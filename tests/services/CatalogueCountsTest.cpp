@@ -1,5 +1,8 @@
 #include "ServicesFixture.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -97,6 +100,22 @@ TEST(RegistrationAtLoadTest, NamespaceHostsAreConfiguration)
     const auto &cce = *runtime.unit(QStringLiteral("WSCTe"))->findClass(QStringLiteral("CamposCCe2"));
     EXPECT_EQ(runtime.types().classEntry(cce)->ns,
               QStringLiteral("http://contracts.example/2004/07/Dominio.ObjetosDeValor.WebService.CTe"));
+}
+
+TEST(RegistrationAtLoadTest, NamespaceHostsComeFromSettingsWithDefaultsForTheRest)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("kadro.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("ServiceNamespaces/RavexServiceHost"), QStringLiteral("rastreio.example:8080"));
+    settings.setValue(QStringLiteral("ServiceNamespaces/ServiceTargetHost"), QStringLiteral("  "));
+    const services::ServiceNamespaces namespaces(services::NamespaceHosts::fromSettings(settings));
+    EXPECT_EQ(namespaces.ravexServiceNamespace(), QStringLiteral("http://rastreio.example:8080/sivirafull/Service.asmx"));
+    EXPECT_EQ(namespaces.serviceTargetNamespace(), QStringLiteral("http://tempuri.org/"));
+    EXPECT_EQ(namespaces.dataContract(QStringLiteral("DAZ.WebService")),
+              QStringLiteral("http://schemas.datacontract.org/2004/07/DAZ.WebService"));
+    EXPECT_EQ(namespaces.serializationArraysNamespace(),
+              QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays"));
+    EXPECT_EQ(namespaces.messageBodyNamespace(), QStringLiteral("http://schemas.microsoft.com/Message"));
 }
 
 } // namespace

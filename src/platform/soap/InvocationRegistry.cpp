@@ -39,6 +39,7 @@ InterfaceEntry &InvocationRegistry::entryFor(const InterfaceType &type)
 void InvocationRegistry::registerInterface(const InterfaceType &type, const QString &ns, const QString &wsdlEncoding,
                                            const QString &documentation, const QString &externalName)
 {
+    QMutexLocker lock(&m_mutex);
     if (m_byGuid.contains(type.guid()))
         throw std::logic_error(("interface registered twice: " + type.name()).toStdString());
     auto entry = std::make_unique<InterfaceEntry>();
@@ -54,6 +55,7 @@ void InvocationRegistry::registerInterface(const InterfaceType &type, const QStr
 
 void InvocationRegistry::registerDefaultSoapAction(const InterfaceType &type, const QString &action)
 {
+    QMutexLocker lock(&m_mutex);
     InterfaceEntry &entry = entryFor(type);
     entry.defaultSoapAction = action;
     entry.defaultSoapActionRegistered = true;
@@ -62,6 +64,7 @@ void InvocationRegistry::registerDefaultSoapAction(const InterfaceType &type, co
 
 void InvocationRegistry::registerInvokeOptions(const InterfaceType &type, unsigned options)
 {
+    QMutexLocker lock(&m_mutex);
     InterfaceEntry &entry = entryFor(type);
     entry.invokeOptions = options;
     entry.invokeOptionsRegistered = true;
@@ -71,6 +74,7 @@ void InvocationRegistry::registerInvokeOptions(const InterfaceType &type, unsign
 void InvocationRegistry::registerMethodInfo(const InterfaceType &type, const QString &method,
                                             const QString &externalName, const QString &options, unsigned flags)
 {
+    QMutexLocker lock(&m_mutex);
     entryFor(type).methods.push_back({method, externalName, options, flags, {}});
     ++m_calls;
 }
@@ -78,6 +82,7 @@ void InvocationRegistry::registerMethodInfo(const InterfaceType &type, const QSt
 void InvocationRegistry::registerParamInfo(const InterfaceType &type, const QString &method, const QString &param,
                                            const QString &externalName, const QString &options, unsigned flags)
 {
+    QMutexLocker lock(&m_mutex);
     InterfaceEntry &entry = entryFor(type);
     // Parameter infos follow their method's info; look from the latest method backwards.
     for (auto it = entry.methods.rbegin(); it != entry.methods.rend(); ++it) {
@@ -92,16 +97,28 @@ void InvocationRegistry::registerParamInfo(const InterfaceType &type, const QStr
 
 const InterfaceEntry *InvocationRegistry::find(const QUuid &guid) const
 {
+    QMutexLocker lock(&m_mutex);
     return m_byGuid.value(guid, nullptr);
 }
 
 const InterfaceEntry *InvocationRegistry::find(const QString &unit, const QString &name) const
 {
+    QMutexLocker lock(&m_mutex);
     for (const auto &entry : m_entries) {
         if (entry->type->unit() == unit && entry->type->name() == name)
             return entry.get();
     }
     return nullptr;
+}
+
+} // namespace soap
+
+namespace soap {
+
+int InvocationRegistry::callCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_calls;
 }
 
 } // namespace soap

@@ -3,6 +3,7 @@
 #include "RemotableTypes.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -49,7 +50,8 @@ struct InterfaceEntry
     QString soapAction(const QString &operation) const;
 };
 
-// Interfaces, their operations and parameters, as the binding units record them at load.
+// Interfaces, their operations and parameters, as the binding units record them at load. Every
+// call locks, so lookups may come from any thread.
 class InvocationRegistry
 {
 public:
@@ -65,10 +67,12 @@ public:
     const InterfaceEntry *find(const QUuid &guid) const;
     const InterfaceEntry *find(const QString &unit, const QString &name) const;
     const std::vector<std::unique_ptr<InterfaceEntry>> &interfaces() const { return m_entries; }
-    int callCount() const { return m_calls; }
+    int callCount() const;
 
 private:
     InterfaceEntry &entryFor(const InterfaceType &type);
+
+    mutable QMutex m_mutex;
 
     std::vector<std::unique_ptr<InterfaceEntry>> m_entries;
     QHash<QUuid, InterfaceEntry *> m_byGuid;

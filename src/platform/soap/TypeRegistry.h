@@ -3,8 +3,10 @@
 #include "RemotableTypes.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QString>
 
+#include <deque>
 #include <vector>
 
 namespace soap {
@@ -42,7 +44,8 @@ struct ExternalPropEntry
     QString options;
 };
 
-// Classes, arrays, enumerations and member options by XML name and namespace.
+// Classes, arrays, enumerations and member options by XML name and namespace. Entries keep their
+// address for the registry's lifetime; every call locks, so lookups may come from any thread.
 class TypeRegistry
 {
 public:
@@ -64,16 +67,17 @@ public:
     QString externalPropOptions(const RemotableClass &cls, const QString &property) const;
     QString arrayItemName(const RemotableClass &cls, const QString &property) const;
 
-    const std::vector<ClassEntry> &classes() const { return m_classes; }
-    const std::vector<InfoEntry> &infos() const { return m_infos; }
-    const std::vector<ExternalPropEntry> &externalProps() const { return m_props; }
-    int callCount() const { return m_calls; }
-    void reserve(size_t classes, size_t infos);
+    // Listings for inspection once registration is over.
+    const std::deque<ClassEntry> &classes() const { return m_classes; }
+    const std::deque<InfoEntry> &infos() const { return m_infos; }
+    const std::deque<ExternalPropEntry> &externalProps() const { return m_props; }
+    int callCount() const;
 
 private:
-    std::vector<ClassEntry> m_classes;
-    std::vector<InfoEntry> m_infos;
-    std::vector<ExternalPropEntry> m_props;
+    mutable QMutex m_mutex;
+    std::deque<ClassEntry> m_classes;
+    std::deque<InfoEntry> m_infos;
+    std::deque<ExternalPropEntry> m_props;
     QHash<const void *, size_t> m_classIndex;
     QHash<const void *, size_t> m_infoIndex;
     QHash<QPair<const void *, QString>, size_t> m_propIndex;
