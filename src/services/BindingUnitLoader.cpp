@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <stdexcept>
+#include <vector>
 
 namespace services {
 
@@ -90,7 +91,14 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
     const QString unitName = root.value(QLatin1String("unit")).toString();
     if (unitName.isEmpty())
         fail(QStringLiteral("unit without a name"));
-    const QJsonArray types = root.value(QLatin1String("types")).toArray();
+    // Each type's object is taken out of the array once; the passes below walk these.
+    std::vector<QJsonObject> types;
+    {
+        const QJsonArray list = root.value(QLatin1String("types")).toArray();
+        types.reserve(size_t(list.size()));
+        for (const QJsonValue &v : list)
+            types.push_back(v.toObject());
+    }
     const QJsonArray interfaces = root.value(QLatin1String("interfaces")).toArray();
 
     auto owned = std::make_unique<soap::Unit>(unitName);
@@ -98,8 +106,7 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
     UnitIndex index;
 
     // Declarations first, so members and arrays may name types declared after them.
-    for (const QJsonValue &v : types) {
-        const QJsonObject t = v.toObject();
+    for (const QJsonObject &t : types) {
         const QString k = t.value(QLatin1String("k")).toString();
         const QString name = t.value(QLatin1String("name")).toString();
         if (k == QLatin1String("enum")) {
@@ -114,8 +121,7 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
             index.classes.insert(name, &unit.addClass(name, base));
         }
     }
-    for (const QJsonValue &v : types) {
-        const QJsonObject t = v.toObject();
+    for (const QJsonObject &t : types) {
         if (t.value(QLatin1String("k")).toString() != QLatin1String("array"))
             continue;
         const QString name = t.value(QLatin1String("name")).toString();
@@ -132,8 +138,7 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
         }
         index.arrays.insert(name, array);
     }
-    for (const QJsonValue &v : types) {
-        const QJsonObject t = v.toObject();
+    for (const QJsonObject &t : types) {
         if (t.value(QLatin1String("k")).toString() != QLatin1String("class") || t.contains(QLatin1String("base")))
             continue;
         soap::RemotableClass *cls = index.classes.value(t.value(QLatin1String("name")).toString());
@@ -212,8 +217,7 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
         }
     }
     soap::TypeRegistry &registry = m_runtime.types();
-    for (const QJsonValue &v : types) {
-        const QJsonObject t = v.toObject();
+    for (const QJsonObject &t : types) {
         const QString k = t.value(QLatin1String("k")).toString();
         const QString name = t.value(QLatin1String("name")).toString();
         const QString ns = m_namespaces.expand(t.value(QLatin1String("ns")).toString());

@@ -150,7 +150,7 @@ void XmlObjectWriter::writeValueArray(QXmlStreamWriter &xml, const ValueArray &a
     const QString itemNs = arrayNamespace(type, {});
     const ValueItemKind kind = itemKindOf(type);
     for (const QVariant &item : array.items) {
-        if (item.isNull() && kind != ValueItemKind::Int32) {
+        if (item.isNull()) {
             writeNil(xml, itemNs, itemName);
             continue;
         }
