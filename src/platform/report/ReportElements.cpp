@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
+#include <QTextLayout>
 
 namespace report {
 
@@ -117,7 +118,44 @@ QString Memo::text(const DrawContext &context) const
 
 int Memo::textFlags() const
 {
-    return int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextWordWrap;
+    return int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+}
+
+// Lines are broken once, on the fine yardstick, and placed at fixed steps, so the screen, the
+// printer and the PDF file break and space them alike and the band's height always suffices.
+QStringList Memo::wrap(const QString &text) const
+{
+    QStringList lines;
+    const double mmToPx = MeasureDpi / 25.4;
+    const double width = geometry().width() * mmToPx;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QString plain = paragraph;
+        if (plain.endsWith(QLatin1Char('\r')))
+            plain.chop(1);
+        if (plain.isEmpty()) {
+            lines.append(QString()); // empty lines are kept
+            continue;
+        }
+        QTextLayout layout(plain, m_measureFont, &measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString text = plain.mid(line.textStart(), line.textLength());
+            while (!text.isEmpty() && text.back().isSpace())
+                text.chop(1);
+            lines.append(text);
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+double Memo::lineHeightMm() const
+{
+    return QFontMetricsF(m_measureFont, &measureDevice()).lineSpacing() / (MeasureDpi / 25.4);
 }
 
 double Memo::requiredHeight(const DataPipeline *pipeline, int row) const
@@ -125,18 +163,18 @@ double Memo::requiredHeight(const DataPipeline *pipeline, int row) const
     const QString value = textFor(pipeline, row);
     if (value.isEmpty())
         return 0;
-    const QFontMetricsF metrics(m_measureFont, &measureDevice());
-    const double mmToPx = MeasureDpi / 25.4;
-    const QRectF box(0, 0, geometry().width() * mmToPx, 1e7);
-    const double height = metrics.boundingRect(box, textFlags(), value).height() / mmToPx;
-    return geometry().top() + height;
+    return geometry().top() + wrap(value).size() * lineHeightMm();
 }
 
 void Memo::draw(Canvas &canvas, const DrawContext &context) const
 {
-    QRectF box = placed(context);
-    box.setBottom(context.bandOrigin.y() + context.bandHeight);
-    canvas.text(box, fontIndex(), textFlags(), text(context));
+    const QRectF box = placed(context);
+    const double step = lineHeightMm();
+    double top = box.top();
+    for (const QString &line : wrap(text(context))) {
+        canvas.text(QRectF(box.left(), top, box.width(), step), fontIndex(), textFlags(), line);
+        top += step;
+    }
 }
 
 Sum::Sum(const QString &name, const QRectF &geometryMm, const QString &fieldName, const FontSpec &font,

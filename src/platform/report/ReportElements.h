@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 namespace report {
 
@@ -142,6 +143,8 @@ protected:
 
 private:
     QString textFor(const DataPipeline *pipeline, int row) const;
+    QStringList wrap(const QString &text) const;
+    double lineHeightMm() const;
 
     FieldBinding m_field;
     QString m_lines;

@@ -134,6 +134,29 @@ TEST(ReportEngine, StretchingMemoGrowsItsBandAndBandsNeverSplit)
     EXPECT_GT(layout->pageCount(), 2);
 }
 
+TEST(ReportEngine, MemoKeepsEmptyLinesAndItsBandHoldsEveryLine)
+{
+    GroupedReport r({{"a", 1, "um\n\ndois"}});
+    r.report.detail().setHeight(4);
+    r.report.detail().add<Memo>("memo", QRectF(20, 1, 50, 3), "V");
+    const auto layout = r.report.prepare();
+    RecordingCanvas canvas;
+    r.report.renderPage(*layout, 0, canvas);
+    const int first = canvas.entries.indexOf("um");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(canvas.entries.mid(first, 3), QStringList({"um", "", "dois"}));
+    const QList<QRectF> rects = canvas.textRects.mid(canvas.texts().indexOf("um"), 3);
+    const double step = rects[1].top() - rects[0].top();
+    EXPECT_GT(step, 2.5); // 8 pt lines
+    EXPECT_NEAR(rects[2].top() - rects[1].top(), step, 1e-6);
+
+    auto [p, end] = layout->page(0);
+    while (p != end && p->band != &r.report.detail())
+        ++p;
+    ASSERT_NE(p, end);
+    EXPECT_NEAR(p->heightMm, 1 + 3 * step, 1e-3);
+}
+
 TEST(ReportEngine, BeforePrintEventsSetCaptionsAndPicturesForTheirOwnBandOnly)
 {
     GroupedReport r(fiveRows());

@@ -4,6 +4,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,26 @@ TEST(ReportOutput, PrinterPrintsTheChosenPageRangeAndNothingWhenCancelled)
     EXPECT_TRUE(text.contains("Página 2 de 3"));
     EXPECT_FALSE(text.contains("Razão Social"));
     EXPECT_FALSE(text.contains("Última"));
+}
+
+TEST(ReportOutput, CopiesRepeatTheRangeWhenTheDeviceCannotCopy)
+{
+    TallRowsReport r;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copias.pdf");
+    r.report.setDeviceType("Printer");
+    r.report.printDialog = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printer.setCopyCount(2);
+        return true;
+    };
+    ASSERT_TRUE(r.report.print());
+    EXPECT_TRUE(runTool("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+4\\b")));
+    const QString text = runTool("pdftotext", {"-layout", path, "-"});
+    EXPECT_EQ(text.count("Página 3 de 3"), 2);
 }
 
 TEST(ReportOutput, UnknownDeviceIsRefused)
