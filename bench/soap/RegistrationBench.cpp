@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,17 +46,34 @@ void registerEmptyEntries(int count)
     benchmark::DoNotOptimize(runtime.get());
 }
 
-template<typename F>
-double medianMs(F &&run, int rounds)
+double threadCpuMs()
 {
-    std::vector<double> ms;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+struct Timing
+{
+    double cpuMs;
+    double wallMs;
+};
+
+// Medians of CPU and wall time: the machine may be shared, and CPU time is what the load spends.
+template<typename F>
+Timing median(F &&run, int rounds)
+{
+    std::vector<double> cpu, wall;
     for (int i = 0; i < rounds; ++i) {
+        const double cpuStart = threadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         run();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(threadCpuMs() - cpuStart);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
 }
 
 void BM_RegisterAll(benchmark::State &state)
@@ -83,12 +101,13 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     const int calls = registrationCalls();
-    const double registrationMs = medianMs(registerAll, 31);
-    const double baselineMs = medianMs([calls] { registerEmptyEntries(calls); }, 31);
+    const Timing registration = median(registerAll, 31);
+    const Timing baseline = median([calls] { registerEmptyEntries(calls); }, 31);
     std::printf("registration_calls: %d\n", calls);
-    std::printf("registration_ms: %.2f\n", registrationMs);
-    std::printf("empty_entries_ms: %.2f\n", baselineMs);
-    std::printf("registration_vs_empty_entries_ratio: %.2f\n", registrationMs / baselineMs);
-    std::printf("registration_vs_50ms_aim_ratio: %.3f\n", registrationMs / aimMs);
+    std::printf("registration_ms: %.2f\n", registration.cpuMs);
+    std::printf("registration_wall_ms: %.2f\n", registration.wallMs);
+    std::printf("empty_entries_ms: %.2f\n", baseline.cpuMs);
+    std::printf("registration_vs_empty_entries_ratio: %.2f\n", registration.cpuMs / baseline.cpuMs);
+    std::printf("registration_vs_50ms_aim_ratio: %.3f\n", registration.cpuMs / aimMs);
     return 0;
 }
