@@ -422,6 +422,8 @@ struct Session::Private {
     Catalogue catalogue;
     QHash<QString, std::shared_ptr<const Translation>> cache;
     int translations = 0;
+
+    std::shared_ptr<const Translation> translation(const QString &oracleSql, const QHash<QString, Type> &paramTypes);
 };
 
 Session::Session(const QSqlDatabase &connection) : d(std::make_unique<Private>())
@@ -437,11 +439,11 @@ sqlite3 *Session::handle() const { return d->db; }
 
 int Session::translationCount() const { return d->translations; }
 
-std::unique_ptr<Statement> Session::prepare(const QString &oracleSql, const QHash<QString, Type> &paramTypes)
+std::shared_ptr<const Translation> Session::Private::translation(const QString &oracleSql, const QHash<QString, Type> &paramTypes)
 {
-    if (d->catalogue.refresh(d->db)) {
-        d->cache.clear();
-        d->catalogue.setUser(runtime::readSetting(d->db, "USER").toUpper());
+    if (catalogue.refresh(db)) {
+        cache.clear();
+        catalogue.setUser(runtime::readSetting(db, "USER").toUpper());
     }
     QString key = oracleSql;
     if (!paramTypes.isEmpty()) {
@@ -451,18 +453,28 @@ std::unique_ptr<Statement> Session::prepare(const QString &oracleSql, const QHas
         types.sort();
         key += QChar(0x1f) + types.join(u',');
     }
-    std::shared_ptr<const Translation> t = d->cache.value(key);
-    if (!t) {
-        auto fresh = std::make_shared<Translation>(translate(oracleSql, paramTypes, d->catalogue));
-        ++d->translations;
-        // a statement that carries a password is not kept
-        if (fresh->role.isEmpty()) {
-            if (d->cache.size() > 1000) d->cache.clear();
-            d->cache.insert(key, fresh);
-        }
-        t = fresh;
+    std::shared_ptr<const Translation> t = cache.value(key);
+    if (t) return t;
+    auto fresh = std::make_shared<Translation>(oracle::translate(oracleSql, paramTypes, catalogue));
+    ++translations;
+    // a statement that carries a password is not kept
+    if (fresh->role.isEmpty()) {
+        if (cache.size() > 1000) cache.clear();
+        cache.insert(key, fresh);
     }
-    return std::make_unique<StatementImpl>(d->db, t);
+    return fresh;
+}
+
+QStringList Session::translate(const QString &oracleSql, const QHash<QString, Type> &paramTypes)
+{
+    QStringList out;
+    for (const Translation::Piece &p : d->translation(oracleSql, paramTypes)->pieces) out << p.sql;
+    return out;
+}
+
+std::unique_ptr<Statement> Session::prepare(const QString &oracleSql, const QHash<QString, Type> &paramTypes)
+{
+    return std::make_unique<StatementImpl>(d->db, d->translation(oracleSql, paramTypes));
 }
 
 int Session::execute(const QString &oracleSql, const QHash<QString, QVariant> &params)

@@ -64,6 +64,8 @@ public:
 
     sqlite3 *handle() const;
     int translationCount() const;   // translations made so far (cache misses)
+    // The SQLite text(s) a statement becomes, through the translation cache; for tools and diagnostics.
+    QStringList translate(const QString &oracleSql, const QHash<QString, Type> &paramTypes = {});
 private:
     struct Private;
     std::unique_ptr<Private> d;
