@@ -33,16 +33,6 @@ void entryPoint(Action action) noexcept
     }
 }
 
-__attribute__((constructor)) void loadLibrary()
-{
-    module::startUp();
-}
-
-__attribute__((destructor)) void unloadLibrary()
-{
-    module::unload();
-}
-
 } // namespace
 
 KADRO_EXPORT void DBSync(uint32_t, const KadroHostHandle *handle, uint32_t)
