@@ -13,6 +13,13 @@ namespace kadro::server {
 
 namespace {
 
+QString withoutTrailingBlanks(QString line)
+{
+    while (line.endsWith(QLatin1Char(' ')))
+        line.chop(1);
+    return line;
+}
+
 void printTable(QTextStream &out, const QStringList &names, const QList<QVariantList> &rows)
 {
     QList<qsizetype> widths;
@@ -32,13 +39,13 @@ void printTable(QTextStream &out, const QStringList &names, const QList<QVariant
         header << names[i].leftJustified(widths[i]);
         rule << QString(widths[i], QLatin1Char('-'));
     }
-    out << header.join(QLatin1Char(' ')).trimmed() << '\n' << rule.join(QLatin1Char(' ')) << '\n';
+    out << withoutTrailingBlanks(header.join(QLatin1Char(' '))) << '\n' << rule.join(QLatin1Char(' ')) << '\n';
     for (int r = 0; r < rows.size(); ++r) {
         QStringList cells;
         for (int i = 0; i < names.size(); ++i)
             cells << (isNumeric(rows[r][i]) ? texts[r][i].rightJustified(widths[i])
                                              : texts[r][i].leftJustified(widths[i]));
-        out << cells.join(QLatin1Char(' ')).trimmed() << '\n';
+        out << withoutTrailingBlanks(cells.join(QLatin1Char(' '))) << '\n';
     }
     out << '(' << rows.size() << (rows.size() == 1 ? " linha)" : " linhas)") << "\n\n";
 }

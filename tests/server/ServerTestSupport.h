@@ -11,6 +11,14 @@
 
 #include <sqlite3.h>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace kadro::server::test {
 
 // Runs one statement on a Qt connection; returns the first column of the first row.

@@ -1,0 +1,133 @@
+// The module's session, helper, error and accounting statements on the embedded server.
+#include "EngineTestSupport.h"
+
+#include "server/SessionSetup.h"
+
+#include <QSettings>
+
+using namespace kadro::server;
+using namespace kadro::server::test;
+
+namespace {
+
+class ModuleStatementsTest : public EngineFixture {
+protected:
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        loadFixture("settlement.sql");
+    }
+    int oracleCodeOf(const QString &sql, const QHash<QString, QVariant> &params = {})
+    {
+        try {
+            execute(sql, params);
+        } catch (const oracle::OracleError &e) {
+            return e.code();
+        }
+        return 0;
+    }
+    void startHostSessionFor(const ServerSettings &settings) { startHostSession(*session, settings, 2); }
+};
+
+TEST_F(ModuleStatementsTest, sessionSetUpEnablesTheRoleOnlyWithItsPassword)
+{
+    EXPECT_EQ(oracleCodeOf("SET ROLE KADRO_USER IDENTIFIED BY \"outra-senha\""), 1979);
+    EXPECT_EQ(oracleCodeOf(QStringLiteral("SET ROLE KADRO_USER IDENTIFIED BY \"%1\"").arg(rolePassword)), 0);
+    EXPECT_TRUE(scalar(db, "SELECT VALUE FROM temp.\"ORA$SESSION\" WHERE NAME = 'ENABLED_ROLES'").toString()
+                    .contains("KADRO_USER"));
+
+    // The host's own start-up, from the settings file.
+    ServerSettings settings(dir.filePath("kadro.ini"));
+    EXPECT_THROW(startHostSessionFor(settings), std::exception);   // no password there yet
+    {
+        QSettings ini(settings.filePath(), QSettings::IniFormat);
+        ini.setValue("database/rolePassword", QString::fromLatin1(rolePassword));
+    }
+    startHostSessionFor(settings);
+    EXPECT_EQ(query("select KADRO.PKG_KADRO.Get_Empresa EMPRESA from dual").at(0, "EMPRESA").toInt(), 2);
+    EXPECT_EQ(scalar(db, "SELECT VALUE FROM temp.\"ORA$SESSION\" WHERE NAME = 'NLS_DATE_FORMAT'").toString(),
+              "DD/MM/YYYY");
+}
+
+TEST_F(ModuleStatementsTest, helperRoutineStatements)
+{
+    setServerClock(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    execute("BEGIN KADRO.SET_NLS_PARAMETERS; END;");
+    execute("BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END;", {{"empresa", 1.0}});
+
+    EXPECT_EQ(query("select KADRO.PKG_KADRO.Get_Empresa EMPRESA from dual").at(0, "EMPRESA").toInt(), 1);
+    const Result name = query("select RAZAO_SOCIAL NOME from KADRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+                              {{"empresa", 2.0}}, {{"EMPRESA", oracle::Type::Number}});
+    EXPECT_EQ(name.at(0, "NOME").toString(), "Beta Distribuidora S.A.");
+
+    const QString logo = "SELECT LOGOTIPO FROM KADRO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KADRO.PKG_KADRO.GET_EMPRESA";
+    EXPECT_EQ(query(logo).at(0, "LOGOTIPO").toByteArray().left(2), QByteArray("BM"));
+    execute("BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
+    EXPECT_TRUE(query(logo).at(0, "LOGOTIPO").isNull());
+
+    const Result clock = query("SELECT SYSDATE \"Data\" FROM DUAL");
+    EXPECT_EQ(clock.columns, QStringList({"Data"}));
+    EXPECT_LE(std::abs(clock.rows[0][0].toDateTime().secsTo(QDateTime(QDate(2024, 3, 20), QTime(10, 0)))), 60);
+
+    // The key table takes every value as text and converts it with the session's settings.
+    execute("DELETE KADRO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", 5}});
+    const QString insert = "INSERT INTO KADRO.CLAUSULA_IN ( CHAVE , \n%1\nVALUES ( :CHAVE , :DADOS )";
+    execute(insert.arg("NUMERO ) "), {{"CHAVE", 5}, {"DADOS", QStringLiteral("42,5")}});
+    execute(insert.arg("DATA )"), {{"CHAVE", 5}, {"DADOS", QStringLiteral("14/03/2024")}});
+    execute(insert.arg("CARACTER ) "), {{"CHAVE", 5}, {"DADOS", QString::fromUtf8("Açougue")}});
+    const Result kept = query("SELECT NUMERO, DATA, CARACTER FROM KADRO.CLAUSULA_IN WHERE CHAVE = 5 ORDER BY CARACTER, NUMERO");
+    ASSERT_EQ(kept.rows.size(), 3);
+    EXPECT_EQ(kept.rows[0][2].toString(), QString::fromUtf8("Açougue"));
+    EXPECT_EQ(kept.rows[1][0].toDouble(), 42.5);
+    EXPECT_EQ(kept.rows[2][1].toDateTime(), QDateTime(QDate(2024, 3, 14), QTime(0, 0)));
+    EXPECT_EQ(oracleCodeOf(insert.arg("NUMERO ) "), {{"CHAVE", 5}, {"DADOS", QStringLiteral("quarenta")}}), 1722);
+    execute("DELETE KADRO.CLAUSULA_IN WHERE CHAVE = :Chave", {{"Chave", 5}});
+    EXPECT_TRUE(query("SELECT * FROM KADRO.CLAUSULA_IN").rows.isEmpty());
+
+    // The host's hand-over rows: read in order, then all deleted.
+    execute("INSERT INTO KADRO.KADRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '2', 2)");
+    execute("INSERT INTO KADRO.KADRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*USER NAME', 'x', 1)");
+    execute("INSERT INTO KADRO.KADRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*bde*OTHER', 'y', 0)");
+    const Result handOver = query("select * from kadro.kadro_session where name like '*BDE*%' order by n_value");
+    ASSERT_EQ(handOver.rows.size(), 2);   // LIKE minds the case
+    EXPECT_EQ(handOver.at(0, "NAME").toString(), "*BDE*USER NAME");
+    EXPECT_EQ(handOver.at(1, "C_VALUE").toString(), "2");
+    EXPECT_EQ(execute("delete kadro.kadro_session where name like '*BDE*%'"), 2);
+}
+
+TEST_F(ModuleStatementsTest, errorTextAndAccountingInconsistencies)
+{
+    const QString lookup = "select kadro.pkg_erro.mensagem_erro(:1) mensagem from dual";
+    EXPECT_EQ(query(lookup, {{"1", QStringLiteral("ORA-00001: unique constraint (KADRO.PK_X) violated")}},
+                    {{"1", oracle::Type::Text}}).at(0, "MENSAGEM").toString(),
+              QString::fromUtf8("Registro já cadastrado. Verifique os dados informados."));
+
+    std::string posting;
+    try {
+        execute("BEGIN KADRO_FIS.PKG_CONTABILIZACAO.CONTABILIZA(:empresa); END;", {{"empresa", 1.0}});
+    } catch (const oracle::OracleError &e) {
+        posting = e.what();
+    }
+    EXPECT_NE(posting.find("CTB_ONLINE"), std::string::npos) << posting;
+
+    execute("BEGIN  KADRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    const Result listed = query(sourceFile("src/reports/sql/Q_Inconsistencia.sql"));
+    // By date, then kind: 01/03 BAIXA, 01/03 TITULO, 02/03 NOTA SAIDA.
+    ASSERT_EQ(listed.rows.size(), 3);
+    EXPECT_EQ(listed.at(0, "ESPECIE").toString(), "BAIXA");
+    EXPECT_EQ(listed.at(1, "ESPECIE").toString(), "TITULO");
+    EXPECT_EQ(listed.at(2, "ESPECIE").toString(), "NOTA SAIDA");
+    EXPECT_EQ(listed.at(2, "CODIGO_EMPRESA").toInt(), 1);
+    EXPECT_EQ(listed.at(2, "DOCUMENTO").toString(), "1002");
+    EXPECT_EQ(listed.at(0, "DESCRICAO_ERRO").toString().size(), 305);
+    EXPECT_EQ(listed.at(0, "DESCRICAO").toString().size(), 250);
+    EXPECT_TRUE(listed.at(0, "DESCRICAO_ERRO").toString().startsWith(listed.at(0, "DESCRICAO").toString()));
+
+    execute("BEGIN  KADRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+            "DELETE KADRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    EXPECT_TRUE(query(sourceFile("src/reports/sql/Q_Inconsistencia.sql")).rows.isEmpty());
+    execute("BEGIN  KADRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+    EXPECT_TRUE(query(sourceFile("src/reports/sql/Q_Inconsistencia.sql")).rows.isEmpty());
+}
+
+} // namespace
