@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Run {
+struct HostRun {
     int exitCode = -1;
     QString out;
     QString err;
@@ -42,11 +42,11 @@ protected:
         home = nullptr;
     }
 
-    static Run host(const QStringList &args)
+    static HostRun host(const QStringList &args)
     {
         QProcess process;
         process.start(QStringLiteral(KADRO_HOST_PATH), args);
-        Run run;
+        HostRun run;
         if (!process.waitForFinished(120000)) {
             process.kill();
             process.waitForFinished();
@@ -84,7 +84,7 @@ QString HostTest::database;
 TEST_F(HostTest, OpensTheWindowThroughThePlugin)
 {
     const QString shot = home->filePath(QStringLiteral("window.png"));
-    const Run run = host({QStringLiteral("open"), QStringLiteral("--db"), database,
+    const HostRun run = host({QStringLiteral("open"), QStringLiteral("--db"), database,
                           QStringLiteral("--language"), QStringLiteral("3"),
                           QStringLiteral("--screenshot"), shot});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -107,7 +107,7 @@ TEST_F(HostTest, ClearFailuresWithoutACrash)
         {{"open", "--db", database, "--server-clock-offset", "86400", "--language", "x"}, 2, "--language"},
     };
     for (const Case &c : cases) {
-        const Run run = host(c.args);
+        const HostRun run = host(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
     }
