@@ -190,3 +190,23 @@ TEST_F(ServiceXmlTest, DataSetDropsItsSchemaReferenceAndWritesTheSchemaInPlace)
     }
     EXPECT_EQ(schema.use_count(), 1);
 }
+
+TEST_F(ServiceXmlTest, OneContractWritesTheSameFromEveryUnitThatBindsIt)
+{
+    const char *drivers[][2] = {{"WSCTe", "Motorista4"}, {"WSMDFe", "Motorista2"}, {"WSNFe", "Motorista2"}, {"WSCargas", "Motorista6"}};
+    QStringList written;
+    for (const auto &d : drivers) {
+        auto driver = create(d[0], d[1]);
+        driver->setValue("Nome", QStringLiteral("José"));
+        driver->setValue("Escolaridade", QStringLiteral("EnsinoMedio"));
+        driver->setValue("OrgaoEmissorRG", QVariant());
+        driver->setValue("Codigo", 12);
+        written << xml(*driver);
+    }
+    EXPECT_EQ(written[0],
+              expected("<Motorista {decl}><Codigo>12</Codigo><Escolaridade>EnsinoMedio</Escolaridade>"
+                       "<Nome>José</Nome><OrgaoEmissorRG xsi:nil=\"true\"/></Motorista>",
+                       dc("Dominio.ObjetosDeValor.Embarcador.Carga")));
+    for (const QString &other : written)
+        EXPECT_EQ(other, written[0]);
+}

@@ -138,10 +138,35 @@ Remotable *RemotableObject::object(const QString &member) const
     return readableSlot(member).object.get();
 }
 
+// Whether an object may stand in a member: the member's own class or an element class derived from it.
+static bool fitsMember(const MemberInfo &info, const Remotable &object)
+{
+    switch (info.kind) {
+    case MemberKind::DateTime:
+        return dynamic_cast<const XsDateTime *>(&object) != nullptr;
+    case MemberKind::Decimal:
+        return dynamic_cast<const XsDecimal *>(&object) != nullptr;
+    default:
+        break;
+    }
+    auto *generated = dynamic_cast<const RemotableObject *>(&object);
+    if (!generated)
+        return false;
+    if (!info.classType)
+        return true;
+    for (const RemotableClass *c = &generated->remotableClass(); c; c = c->base()) {
+        if (c == info.classType)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<Remotable> RemotableObject::setObject(const QString &member, std::unique_ptr<Remotable> object)
 {
     const MemberInfo *info = nullptr;
     Slot &slot = writableSlot(member, MemberKind::Object, &info);
+    if (object && !fitsMember(*info, *object))
+        throw std::invalid_argument(("object of another type for " + m_class.name() + "." + member).toStdString());
     std::unique_ptr<Remotable> previous = std::move(slot.object);
     slot.object = std::move(object);
     markWritten(*info, slot);

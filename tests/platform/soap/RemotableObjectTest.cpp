@@ -56,6 +56,9 @@ TEST_F(RemotableObjectTest, MisuseOfAMemberIsRefused)
     EXPECT_THROW(holderObject.setValue("Inexistente", 1), std::out_of_range);
     EXPECT_THROW(holderObject.setValue("Numero", QStringLiteral("doze")), std::invalid_argument);
     EXPECT_THROW(holderObject.setObject("Nome", std::make_unique<XsDecimal>()), std::invalid_argument);
+    EXPECT_THROW(holderObject.setObject("Data", std::make_unique<XsDecimal>()), std::invalid_argument);
+    EXPECT_THROW(holderObject.setObject("Principal", std::make_unique<RemotableObject>(*plain)), std::invalid_argument);
+    EXPECT_EQ(holderObject.object("Principal"), nullptr);
     EXPECT_THROW(XsDecimal(QStringLiteral("1,5")), std::invalid_argument);
     EXPECT_FALSE(holderObject.isStored("Numero"));
 }
@@ -64,8 +67,8 @@ TEST_F(RemotableObjectTest, ASecondObjectWrittenGoesToTheHolderAndTheFirstBackTo
 {
     std::vector<int> released;
     auto holderObject = std::make_unique<RemotableObject>(*holder);
-    EXPECT_EQ(holderObject->setObject("Principal", std::make_unique<ReleaseProbe>(released, 1)), nullptr);
-    std::unique_ptr<Remotable> first = holderObject->setObject("Principal", std::make_unique<ReleaseProbe>(released, 2));
+    EXPECT_EQ(holderObject->setObject("Principal", std::make_unique<ItemProbe>(released, 1, *item)), nullptr);
+    std::unique_ptr<Remotable> first = holderObject->setObject("Principal", std::make_unique<ItemProbe>(released, 2, *item));
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(released.empty());
 
@@ -80,7 +83,7 @@ TEST_F(RemotableObjectTest, TwoHoldersOfOneSharedArrayReleaseEachElementOnce)
     std::vector<int> released;
     auto shared = std::make_shared<ObjectArray>();
     for (int id : {1, 2, 3})
-        shared->items.push_back(std::make_unique<ReleaseProbe>(released, id));
+        shared->items.push_back(std::make_unique<ItemProbe>(released, id, *item));
     shared->items.push_back(nullptr); // an empty slot releases nothing
 
     auto first = std::make_unique<RemotableObject>(*holder);
@@ -103,11 +106,11 @@ TEST_F(RemotableObjectTest, DestructorReleasesArraysFirstThenObjectsInMemberOrde
 {
     std::vector<int> released;
     auto holderObject = std::make_unique<RemotableObject>(*holder);
-    (void)holderObject->setObject("Principal", std::make_unique<ReleaseProbe>(released, 30));
-    (void)holderObject->setObject("Data", std::make_unique<ReleaseProbe>(released, 20));
+    (void)holderObject->setObject("Principal", std::make_unique<ItemProbe>(released, 30, *item));
+    (void)holderObject->setObject("Data", std::make_unique<DateProbe>(released, 20));
     auto shared = std::make_shared<ObjectArray>();
-    shared->items.push_back(std::make_unique<ReleaseProbe>(released, 10));
-    shared->items.push_back(std::make_unique<ReleaseProbe>(released, 11));
+    shared->items.push_back(std::make_unique<ItemProbe>(released, 10, *item));
+    shared->items.push_back(std::make_unique<ItemProbe>(released, 11, *item));
     holderObject->setObjectArray("Itens", shared);
 
     holderObject.reset();

@@ -68,14 +68,20 @@ struct SoapFixture
     }
 };
 
-// Counts its own destruction, so a test sees what an owner released and in which order.
-class ReleaseProbe : public soap::Remotable
+// Records its own destruction, so a test sees what an owner released and in which order.
+template<typename Base>
+class ReleaseProbe : public Base
 {
 public:
-    ReleaseProbe(std::vector<int> &log, int id) : m_log(log), m_id(id) {}
+    template<typename... Args>
+    ReleaseProbe(std::vector<int> &log, int id, Args &&...args) : Base(std::forward<Args>(args)...), m_log(log), m_id(id)
+    {
+    }
     ~ReleaseProbe() override { m_log.push_back(m_id); }
 
 private:
     std::vector<int> &m_log;
     int m_id;
 };
+using ItemProbe = ReleaseProbe<soap::RemotableObject>;
+using DateProbe = ReleaseProbe<soap::XsDateTime>;
