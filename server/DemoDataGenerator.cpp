@@ -41,6 +41,11 @@ struct Moment {
                + QTime::fromMSecsSinceStartOfDay(seconds * 1000).toString(QStringLiteral("HH:mm:ss"));
     }
     Moment plusDays(int days) const { return {day.addDays(days), seconds}; }
+    Moment plusSeconds(int more) const
+    {
+        const int total = seconds + more;
+        return {day.addDays(total / 86400), total % 86400};
+    }
     bool operator<(const Moment &o) const { return day < o.day || (day == o.day && seconds < o.seconds); }
 };
 
@@ -261,14 +266,16 @@ void DemoDataGenerator::Private::writeManifest(long long number)
     const int roll = random.range(0, 99);
     const int company = roll < 50 ? 1 : roll < 85 ? 2 : 3;
     const Moment issued = momentBefore(150);
-    const Moment left = notAfterToday({issued.day.addDays(random.range(0, 1)), random.range(5 * 3600, 9 * 3600)});
+    // Departure, return and closing follow each other, hours to days apart.
+    constexpr int hour = 3600;
+    const Moment left = issued.plusSeconds(random.range(1 * hour, 20 * hour));
     std::optional<Moment> back, closed;
     const int age = int(issued.day.daysTo(today));
-    if (age >= 3 && random.chance(85)) {
-        back = notAfterToday({left.day.addDays(random.range(0, 3)), random.range(14 * 3600, 20 * 3600)});
-        closed = notAfterToday({back->day.addDays(random.range(0, 4)), random.range(8 * 3600, 18 * 3600)});
-    } else if (age >= 2 && random.chance(50)) {
-        back = notAfterToday({left.day.addDays(1), random.range(14 * 3600, 20 * 3600)});
+    if (age >= 8 && random.chance(85)) {
+        back = left.plusSeconds(random.range(6 * hour, 72 * hour));
+        closed = back->plusSeconds(random.range(1 * hour, 96 * hour));
+    } else if (age >= 3 && random.chance(50)) {
+        back = left.plusSeconds(random.range(6 * hour, 30 * hour));
     }
     manifest->bind(1, number).bind(2, (long long)company).bind(3, issued.text()).bind(4, left.text())
         .bind(5, text(back)).bind(6, text(closed));
