@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QString>
+#include <ostream>
 
 namespace formstest {
 
@@ -18,3 +20,9 @@ inline void ensureApplication()
 }
 
 } // namespace formstest
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

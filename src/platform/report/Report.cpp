@@ -26,7 +26,11 @@ Report::Report()
     };
 }
 
-Report::~Report() = default;
+Report::~Report()
+{
+    if (m_screenTarget)
+        m_screenTarget->reportDestroyed();
+}
 
 Group &Report::addGroup(const QString &breakField)
 {

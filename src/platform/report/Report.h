@@ -42,6 +42,8 @@ class ScreenTarget
 public:
     virtual ~ScreenTarget() = default;
     virtual void produce() = 0;
+    // The report is going away; the target must forget it.
+    virtual void reportDestroyed() = 0;
 };
 
 // A banded report: header on every page, groups with header and footer, a detail band per row,

@@ -148,6 +148,16 @@ void ReportViewer::setReport(Report *report)
     applyZoom();
 }
 
+void ReportViewer::reportDestroyed()
+{
+    m_report = nullptr;
+    m_view->setDevice(nullptr);
+    m_device.reset();
+    m_outline->clear();
+    m_thumbnails->clear();
+    m_view->viewport()->update();
+}
+
 void ReportViewer::printToDevices()
 {
     if (m_report)

@@ -59,6 +59,7 @@ public:
     // Produces the pages into the viewer (the report's print to its devices).
     void printToDevices();
     void produce() override;
+    void reportDestroyed() override;
     bool isProduced() const { return m_device && m_device->isProduced(); }
     ScreenDevice *screenDevice() const { return m_device.get(); }
 

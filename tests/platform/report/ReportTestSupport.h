@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QString>
+#include <ostream>
 #include <QStringList>
 #include <vector>
 
@@ -75,3 +77,9 @@ public:
 };
 
 } // namespace reporttest
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -56,3 +56,24 @@ TEST(ReportViewer, OutlineThumbnailsAndSearchFollowThePages)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportViewer, OutlivingItsReportLeavesAnEmptyViewer)
+{
+    reporttest::ensureApplication();
+    ReportViewer viewer;
+    {
+        Report report;
+        report.detail().setHeight(10);
+        viewer.setReport(&report);
+        viewer.printToDevices();
+        EXPECT_EQ(viewer.pageCount(), 1);
+    }
+    EXPECT_EQ(viewer.report(), nullptr);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    viewer.nextPage();
+    viewer.grab();
+}
+
+} // namespace
