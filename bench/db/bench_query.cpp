@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QUuid>
 
 #include <sqlite3.h>
 
@@ -243,12 +244,12 @@ void runStatement(db::Database &database, sqlite3 *db, const Statement &statemen
         query.open();
     };
     qint64 queryRows = 0;
-    const double queryMs = bench::medianMs(5, [&] {
+    const double queryMs = bench::medianMs(3, [&] {
         db::Query query(database);
         openQuery(query);
         queryRows = query.recordCount();
     });
-    const double nativeMs = bench::medianMs(5, [&] { runNative(db, statement.nativeText, period, nullptr); });
+    const double nativeMs = bench::medianMs(3, [&] { runNative(db, statement.nativeText, period, nullptr); });
 
     bench::RowChecksum viaQuery;
     {
@@ -280,6 +281,7 @@ void measureStatements()
         kadro::server::DemoOptions options;
         options.manifests = 10000;
         options.seed = 1;
+        options.rolePassword = QUuid::createUuid().toString();   // the benchmark never sets the role
         kadro::server::writeDemoDatabase(path, options);
     }
     const QString connectionName = QStringLiteral("bench_demo");
