@@ -42,8 +42,8 @@ void writeDemoDatabase(const QString &path, const DemoOptions &options)
             execScript(db.get(), QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; "
                                                 "PRAGMA foreign_keys = ON; BEGIN"));
             createSchema(db.get());
-            SqliteStatement role(db.get(), "INSERT OR REPLACE INTO \"ORA$ROLES\" (NAME, PASSWORD_SHA256) VALUES ('KADRO_USER', ?1)");
-            role.bind(1, QString::fromLatin1(QCryptographicHash::hash(options.rolePassword.toUtf8(),
+            SqliteStatement role(db.get(), "INSERT OR REPLACE INTO \"ORA$ROLES\" (NAME, PASSWORD_SHA256) VALUES (?1, ?2)");
+            role.bind(1, options.roleName.toUpper()).bind(2, QString::fromLatin1(QCryptographicHash::hash(options.rolePassword.toUtf8(),
                                                                        QCryptographicHash::Sha256).toHex()));
             role.run();
             if (!options.empty)
@@ -72,6 +72,7 @@ QString ensureDemoDatabase(ServerSettings &settings)
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         DemoOptions options;
+        options.roleName = settings.roleName();
         options.rolePassword = settings.rolePasswordOrCreate();
         writeDemoDatabase(path, options);
     }

@@ -11,6 +11,7 @@ struct DemoOptions {
     quint64 seed = 1;
     bool empty = false;                    // schema, catalogue and messages only
     QDate today = QDate::currentDate();    // the data's dates lie before this day
+    QString roleName = QStringLiteral("KADRO_USER");
     QString rolePassword;                  // stored as its SHA-256 only
 };
 

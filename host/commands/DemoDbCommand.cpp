@@ -54,6 +54,7 @@ int host::runDemoDb(const QStringList &args)
     }
     try {
         kadro::server::ServerSettings settings;
+        options.roleName = settings.roleName();
         options.rolePassword = settings.rolePasswordOrCreate();
         kadro::server::writeDemoDatabase(path, options);
     } catch (const std::exception &e) {
