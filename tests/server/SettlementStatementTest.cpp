@@ -3,6 +3,10 @@
 // by hand in the comments.
 #include "EngineTestSupport.h"
 
+#include "server/DemoDatabase.h"
+
+#include <QSet>
+
 using namespace kadro::server;
 using namespace kadro::server::test;
 
@@ -306,6 +310,74 @@ TEST_F(SettlementStatementTest, companyListAndManifestPicker)
     const Result searched = query(wrapped("0", "WHERE Upper(\"Código\") LIKE '3%' ", "ORDER BY \"Código\""));
     ASSERT_EQ(searched.rows.size(), 1);
     EXPECT_EQ(searched.rows[0][0].toInt(), 300);
+}
+
+} // namespace
+
+namespace {
+
+// The demo database gives every rule of the statement something to show.
+TEST(DemoDataThroughTheStatement, exercisesEveryRule)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.db");
+    DemoOptions options;
+    options.manifests = 300;
+    options.today = QDate(2024, 6, 14);
+    options.rolePassword = "x";
+    writeDemoDatabase(path, options);
+    {
+        QSqlDatabase db = kadro::server::open(path, "demo-through-statement");
+        oracle::Session session(db);
+        execScript(sqliteHandle(db), "UPDATE temp.\"ORA$SESSION\" SET VALUE = 0 WHERE NAME = 'CLOCK_OFFSET_SECONDS'");
+        session.execute("BEGIN KADRO.SET_NLS_PARAMETERS; END;");
+        auto run = [&](const char *file) {
+            std::unique_ptr<oracle::Statement> st = session.prepare(sourceFile(QStringLiteral("src/reports/sql/") + file), statementTypes);
+            st->bind("DATA_INICIAL", day(2024, 1, 1));
+            st->bind("DATA_FINAL", day(2024, 6, 14));
+            st->bind("CODIGO_EMPRESA", 0);
+            st->bind("IMPRIME_DATA_EMISSAO", QStringLiteral("E"));
+            st->bind("TODOS_ROMANEIOS", 1);
+            st->execute();
+            Result r;
+            r.columns = st->columnNames();
+            while (st->next()) {
+                QVariantList row;
+                for (int i = 0; i < r.columns.size(); ++i)
+                    row << st->value(i);
+                r.rows << row;
+            }
+            return r;
+        };
+        const Result a = run("Q_RelatorioAnalitico.sql");
+        QSet<QString> seen;
+        for (int i = 0; i < a.rows.size(); ++i) {
+            seen << "TIPO " + a.at(i, "TIPO").toString();
+            seen << "IMPRIME_BOLETO " + (a.at(i, "IMPRIME_BOLETO").isNull() ? "empty" : a.at(i, "IMPRIME_BOLETO").toString());
+            if (a.at(i, "SEQUENCIAL_ROMANEIO").isNull())
+                seen << "unsettled invoice";
+            if (a.at(i, "VALOR_NF_DEVOLUCAO").toDouble() > 0)
+                seen << "return deducted";
+            if (!a.at(i, "DATA_DEVOLUCAO").isNull() && a.at(i, "VALOR_NF_DEVOLUCAO").toDouble() == 0)
+                seen << "return not deducted";
+            if (a.at(i, "SOBRA_DINHEIRO").toDouble() > 0)
+                seen << "cash surplus";
+            if (a.at(i, "POSSUI_TITULO").toInt() == 1)
+                seen << "titles";
+            if (a.at(i, "POSSUI_CANHOTO").toInt() == 1)
+                seen << "stub";
+            if (a.at(i, "DIFERENCA").toDouble() != 0)
+                seen << "difference";
+        }
+        for (const char *expected : {"TIPO F", "TIPO R", "IMPRIME_BOLETO S", "IMPRIME_BOLETO N", "IMPRIME_BOLETO empty",
+                                     "unsettled invoice", "return deducted", "return not deducted", "cash surplus",
+                                     "titles", "stub", "difference"})
+            EXPECT_TRUE(seen.contains(QString::fromLatin1(expected))) << expected;
+        const Result s = run("Q_RelatorioSintetico.sql");
+        EXPECT_GT(s.rows.size(), 50);
+        EXPECT_LT(s.rows.size(), a.rows.size());
+    }
+    QSqlDatabase::removeDatabase("demo-through-statement");
 }
 
 } // namespace
