@@ -177,6 +177,8 @@ private:
         case QMetaType::Float:
             return isIntegral(value.toDouble()) ? Kind::Integer : Kind::Real;
         case QMetaType::QDateTime:
+            // a named time zone does not fit in a word: keep those values whole
+            return value.toDateTime().timeSpec() == Qt::TimeZone ? Kind::Variant : Kind::DateTime;
         case QMetaType::QDate:
             return Kind::DateTime;
         case QMetaType::QString:
