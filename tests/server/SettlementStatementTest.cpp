@@ -5,6 +5,10 @@
 
 #include "server/DemoDatabase.h"
 
+#include "src/platform/db/Database.h"
+#include "src/platform/db/Field.h"
+#include "src/platform/db/Query.h"
+
 #include <QSet>
 
 using namespace kadro::server;
@@ -31,13 +35,33 @@ protected:
         execute("BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END;", {{"empresa", 1.0}});
     }
 
+    // Through the data-access layer's query on this session, as the settlement window runs it.
     Result statement(const char *file, QVariant company, const char *basis, bool allManifests = true,
-                     QDateTime from = day(2024, 3, 1), QDateTime to = day(2024, 3, 31))
+                     QDate from = QDate(2024, 3, 1), QDate to = QDate(2024, 3, 31))
     {
-        return query(sourceFile(QStringLiteral("src/reports/sql/") + file),
-                     {{"DATA_INICIAL", from}, {"DATA_FINAL", to}, {"CODIGO_EMPRESA", company},
-                      {"IMPRIME_DATA_EMISSAO", QString::fromLatin1(basis)}, {"TODOS_ROMANEIOS", allManifests ? 1 : 0}},
-                     statementTypes);
+        db::Database database;
+        database.attach(connectionName(1));
+        db::Query q(database);
+        q.setText(sourceFile(QStringLiteral("src/reports/sql/") + file));
+        q.paramByName("DATA_INICIAL").setAsDate(from);
+        q.paramByName("DATA_FINAL").setAsDate(to);
+        q.paramByName("CODIGO_EMPRESA").setDataType(db::DataType::Float);
+        q.paramByName("CODIGO_EMPRESA").setValue(company);
+        q.paramByName("IMPRIME_DATA_EMISSAO").setAsString(QString::fromLatin1(basis));
+        q.paramByName("TODOS_ROMANEIOS").setDataType(db::DataType::Float);
+        q.paramByName("TODOS_ROMANEIOS").setValue(allManifests ? 1 : 0);
+        q.open();
+        Result r;
+        r.columns = q.fieldNames();
+        for (q.first(); !q.eof(); q.next()) {
+            QVariantList row;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << q.field(i).value();
+            r.rows << row;
+        }
+        q.close();
+        database.detach();
+        return r;
     }
     Result analytical(QVariant company, const char *basis, bool all = true) { return statement("Q_RelatorioAnalitico.sql", company, basis, all); }
     Result synthetic(QVariant company, const char *basis, bool all = true) { return statement("Q_RelatorioSintetico.sql", company, basis, all); }
