@@ -15,7 +15,11 @@
 #include "platform/ui/MessageBoxes.h"
 #include "platform/ui/ModuleApplication.h"
 
+#include "server/ServerSettings.h"
+#include "ServiceBindings.h"
+
 #include <QApplication>
+#include <QSettings>
 
 #include <cstring>
 #include <memory>
@@ -27,6 +31,21 @@ std::unique_ptr<ui::ModuleApplication> &application()
 {
     static std::unique_ptr<ui::ModuleApplication> instance;
     return instance;
+}
+
+std::unique_ptr<soap::SoapRuntime> &soapRuntimeInstance()
+{
+    static std::unique_ptr<soap::SoapRuntime> instance;
+    return instance;
+}
+
+// The service bindings' unit initializations, which run before the module's own start-up.
+void registerServiceBindings()
+{
+    QSettings settings(kadro::server::ServerSettings::defaultFilePath(), QSettings::IniFormat);
+    const services::ServiceNamespaces namespaces(services::NamespaceHosts::fromSettings(settings));
+    soapRuntimeInstance() = std::make_unique<soap::SoapRuntime>();
+    services::registerAll(*soapRuntimeInstance(), namespaces);
 }
 
 ui::ModuleApplication &requireApplication()
@@ -72,6 +91,7 @@ void startUp()
 {
     if (application() || !qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
+    registerServiceBindings();
     application() = std::make_unique<ui::ModuleApplication>();
     application()->setTitle(QStringLiteral("Demonstrativo Fechamento Viagem"));
     create(F_PesquisaGlobal);
@@ -86,6 +106,11 @@ void startUp()
 bool isStarted()
 {
     return bool(application());
+}
+
+soap::SoapRuntime *soapRuntime()
+{
+    return soapRuntimeInstance().get();
 }
 
 int languageOf(const QStringList &params)
@@ -169,10 +194,14 @@ void unload()
     // is ending then anyway.
     if (!QCoreApplication::instance()) {
         (void)application().release();
+        (void)soapRuntimeInstance().release();
         return;
     }
     libExit();
     application().reset();
+    if (soapRuntimeInstance())
+        services::finalizeAll(*soapRuntimeInstance());
+    soapRuntimeInstance().reset();
 }
 
 void reportError(const std::exception &error) noexcept

@@ -6,11 +6,15 @@
 
 #include <QDateTime>
 
+namespace soap { class SoapRuntime; }
+
 namespace module {
 
 // Creates the module application and the module-wide instances. Nothing touches the database.
 void startUp();
 bool isStarted();
+// The SOAP run time with the service bindings registered at load; null when not started.
+soap::SoapRuntime *soapRuntime();
 
 void dbSync(const KadroHostHandle *handle);
 void openSettlementWindow(bool modal);

@@ -15,10 +15,6 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "plugin_library_tests";
-char *argv[] = {arg0, nullptr};
-
 const QString kWindow = QStringLiteral("TF_RAcertoPastaFechamentoViagem");
 const QString kPortugueseCaption = QStringLiteral("Demonstrativo Fechamento Viagem");
 const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
@@ -44,7 +40,6 @@ protected:
     static void SetUpTestSuite()
     {
         TestDatabase::home();
-        static QApplication app(argc, argv);
     }
 
     void SetUp() override
@@ -266,3 +261,12 @@ TEST_F(LibraryBeforeDbSyncTest, AFailedConnectionGoesToTheDefaultErrorBox)
 }
 
 } // namespace
+
+// The application lives in main: at exit Qt's own globals are gone already.
+int main(int argc, char **argv)
+{
+    TestDatabase::home();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -4,7 +4,13 @@
 
 #include "ModuleLifecycle.h"
 #include "Rotinas.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
+#include "ServiceBindings.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/Abort.h"
@@ -16,17 +22,12 @@
 
 namespace {
 
-int argc = 1;
-char arg0[] = "plugin_module_tests";
-char *argv[] = {arg0, nullptr};
-
 class ModuleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         TestDatabase::home();
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));   // a Brazilian workstation
-        static QApplication app(argc, argv);
     }
 
     void SetUp() override
@@ -246,6 +247,19 @@ TEST_F(ModuleTest, DbSyncReplacesTheParameterListOrKeepsItWhenTheHandOverFails)
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->activeLanguage(), 1);
 }
 
+TEST_F(ModuleTest, StartUpRegisteredTheServiceBindingsOnce)
+{
+    soap::SoapRuntime *runtime = module::soapRuntime();
+    ASSERT_TRUE(runtime);
+    for (const QString &unit : services::bindingUnits()) {
+        EXPECT_TRUE(runtime->unit(unit)) << unit.toStdString();
+        EXPECT_EQ(runtime->initializationCount(unit), 1) << unit.toStdString();
+    }
+    // The module-wide instances exist from load on, before any DBSync.
+    EXPECT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report
+                && F_Erro && DataModule_Library);
+}
+
 TEST(ModuleRules, LanguageLine)
 {
     struct Case {
@@ -287,3 +301,12 @@ TEST(ModuleRules, ClockCheckBoundaryIsThreeHoursEitherWay)
 }
 
 } // namespace
+
+// The application lives in main: at exit Qt's own globals are gone already.
+int main(int argc, char **argv)
+{
+    TestDatabase::home();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
