@@ -441,11 +441,11 @@ int Session::translationCount() const { return d->translations; }
 
 std::shared_ptr<const Translation> Session::Private::translation(const QString &oracleSql, const QHash<QString, Type> &paramTypes)
 {
-    if (catalogue.refresh(db)) {
-        cache.clear();
-        catalogue.setUser(runtime::readSetting(db, "USER").toUpper());
-    }
-    QString key = oracleSql;
+    if (catalogue.refresh(db)) cache.clear();
+    // bare table names resolve in the session user's schema first
+    const QString user = runtime::readSetting(db, "USER").toUpper();
+    catalogue.setUser(user);
+    QString key = oracleSql + QChar(0x1e) + user;
     if (!paramTypes.isEmpty()) {
         QStringList types;
         for (auto it = paramTypes.begin(); it != paramTypes.end(); ++it)

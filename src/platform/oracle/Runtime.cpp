@@ -114,6 +114,7 @@ qint64 clockNow(Context *x)
 #define FN(name) void name(sqlite3_context *c, int argc, sqlite3_value **argv)
 #define UNUSED_ARGS (void)argc; (void)argv
 
+FN(fnTooManyRows) { UNUSED_ARGS; raise(c, 1427, QStringLiteral("single-row subquery returns more than one row")); }
 FN(fnPresent) { UNUSED_ARGS; sqlite3_result_int(c, 1); }
 FN(fnTouch) { UNUSED_ARGS; static_cast<Context *>(sqlite3_user_data(c))->dirty = true; sqlite3_result_null(c); }
 FN(fnSysdate) { UNUSED_ARGS; resultDate(c, clockNow(ctxOf(c))); }
@@ -573,6 +574,7 @@ struct Entry {
 
 const Entry kFunctions[] = {
     {"ora_session_touch", 0, fnTouch, false},
+    {"ora_too_many_rows", 0, fnTooManyRows, false},
     {"ora_sysdate", 0, fnSysdate, true},      // constant within one statement, as Oracle's
     {"ora_user", 0, fnUser, true},
     {"ora_concat", -1, fnConcat, true},

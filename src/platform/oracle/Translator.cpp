@@ -100,6 +100,7 @@ struct Scope {
 };
 
 struct QueryOut {
+    bool singleRow = false;   // an aggregate without GROUP BY: exactly one row
     QString sql;
     QStringList names;
     QStringList sqlNames;
@@ -333,7 +334,11 @@ private:
         case Expr::Subquery: {
             const QueryOut q = query(*e.query, &s, false);
             if (q.names.size() != 1) fail(913, QStringLiteral("too many values"));
-            return X{u'(' + q.sql + u')', q.types[0]};
+            if (q.singleRow) return X{u'(' + q.sql + u')', q.types[0]};
+            // SQLite would take the first row where Oracle refuses a second one
+            return X{QStringLiteral("(SELECT CASE WHEN count(*) > 1 THEN ora_too_many_rows() ELSE max(\"s\".") + quoteId(q.sqlNames[0])
+                         + QStringLiteral(") END FROM (") + q.sql + QStringLiteral(" LIMIT 2) AS \"s\")"),
+                     q.types[0]};
         }
         }
         fail(900, QStringLiteral("invalid SQL statement"));
@@ -987,7 +992,7 @@ private:
         if (!groups.isEmpty()) sql += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
         if (!having.isEmpty()) sql += QStringLiteral(" HAVING ") + having;
         if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-        return QueryOut{sql, names, sqlNames.mid(0, names.size()), types};
+        return QueryOut{groups.isEmpty() && anyAggregate, sql, names, sqlNames.mid(0, names.size()), types};
     }
 
     QString fromClause(Scope &s, const QStringList &ons, bool ansi, QStringList &where)

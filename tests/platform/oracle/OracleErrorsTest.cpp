@@ -22,6 +22,8 @@ TEST_F(Errors, BadStatementsGiveTheServersMessages)
         {"SELECT SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO R, KADRO_MAT.NOTA_SAIDA N", "ORA-00918: column ambiguously defined"},
         {"SELECT SEQUENCIAL_ROMANEIO, COUNT(*) FROM KADRO_VEN.ROMANEIO", "ORA-00937: not a single-group group function"},
         {"SELECT SEQUENCIAL_ROMANEIO, COUNT(*) FROM KADRO_VEN.ROMANEIO GROUP BY CODIGO_EMPRESA", "ORA-00979: not a GROUP BY expression"},
+        {"SELECT (SELECT SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO) FROM DUAL", "ORA-01427: single-row subquery returns more than one row"},
+        {"SELECT KADRO.PKG_KADRO.SET_EMPRESA(1) FROM DUAL", "ORA-00904: \"KADRO\".\"PKG_KADRO\".\"SET_EMPRESA\": invalid identifier"},
         {"SELECT 'abc FROM DUAL", "ORA-01756: quoted string not properly terminated"},
         {"INSERT INTO KADRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA) VALUES (1, 1)", "ORA-00001: unique constraint (KADRO_VEN.PK_ROMANEIO) violated"},
         {"INSERT INTO KADRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (9)", "ORA-01400: cannot insert NULL into (\"KADRO_VEN\".\"ROMANEIO\".\"CODIGO_EMPRESA\")"},

@@ -93,6 +93,13 @@ TEST_F(Dialect, QueriesGiveOraclesRowsAndTypes)
         {"a bare table name without alias, CASE and DISTINCT",
          "SELECT DISTINCT CASE WHEN KADRO_VEN.ROMANEIO.CODIGO_EMPRESA = 1 THEN 'um' ELSE 'outro' END FROM KADRO_VEN.ROMANEIO ORDER BY 1",
          {{S("outro")}, {S("um")}}},
+        {"an untaken branch raises nothing; NVL2",
+         "SELECT CASE WHEN SEQUENCIAL_ROMANEIO = 0 THEN TO_NUMBER('abc') ELSE 1 END, NVL2(OBSERVACOES, 'tem', 'nao') FROM KADRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2",
+         {{N(1), S("nao")}}},
+        {"ROWID is stable text that finds its row, also through a derived table",
+         "SELECT R.SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO R, (SELECT ROWID RID, SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO) X,"
+         " (SELECT * FROM KADRO_VEN.ROMANEIO) Y WHERE R.ROWID = X.RID AND Y.ROWID = R.ROWID AND LENGTH(R.ROWID) = 18 ORDER BY 1",
+         {{N(1)}, {N(2)}, {N(3)}, {N(4)}}},
         {"comments anywhere and the lookup markers",
          "SELECT * FROM ( -- inner\nSELECT /*+ hint */ SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO\n)\n/* Clausula WHERE */\n"
          "WHERE SEQUENCIAL_ROMANEIO > 3 \n/* Clausula ORDER BY */\n",
