@@ -200,7 +200,7 @@ TEST_F(LibraryTest, InvalidHandlesAreRefusedWithoutTouchingTheDatabase)
     {
         ModalWatcher watcher;
         plugin.dbSync(&noSuchConnection);
-        EXPECT_FALSE(plugin.lastError().isEmpty());
+        EXPECT_EQ(plugin.lastError(), QStringLiteral("Invalid database handle"));
     }
     EXPECT_EQ(host->handOverRows(), 1);
     plugin.dbSync(&handle);

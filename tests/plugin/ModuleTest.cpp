@@ -11,11 +11,14 @@
 #include "ServiceBindings.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "U_RAcertoPastaFechamentoViagem.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/ui/Abort.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -258,6 +261,37 @@ TEST_F(ModuleTest, StartUpRegisteredTheServiceBindingsOnce)
     // The module-wide instances exist from load on, before any DBSync.
     EXPECT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report
                 && F_Erro && DataModule_Library);
+}
+
+TEST_F(ModuleTest, TheWindowVariableHoldsTheLatestWindowWhileItExists)
+{
+    module::openSettlementWindow(false);
+    TF_RAcertoPastaFechamentoViagem *first = F_RAcertoPastaFechamentoViagem;
+    module::openSettlementWindow(false);
+    ASSERT_TRUE(F_RAcertoPastaFechamentoViagem);
+    EXPECT_NE(F_RAcertoPastaFechamentoViagem, first);
+    EXPECT_TRUE(first->isVisible() && F_RAcertoPastaFechamentoViagem->isVisible());
+    module::unload();
+    EXPECT_EQ(F_RAcertoPastaFechamentoViagem, nullptr);
+}
+
+TEST_F(ModuleTest, LocalisationFileBesideTheHostExecutableIsReadAtLoad)
+{
+    module::unload();
+    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[3082]\nNoData=Sin datos\n[1033]\nNoData=No data\n[1046]\nNoData=Sem dados\n");
+    }
+    module::startUp();
+    QFile::remove(path);
+    EXPECT_TRUE(DataModule_Library->cxLocalizer.isActive());
+    EXPECT_EQ(DataModule_Library->cxLocalizer.text(QStringLiteral("NoData"), QString()), QStringLiteral("Sem dados"));
+
+    module::unload();
+    module::startUp();   // no file: built-in texts
+    EXPECT_FALSE(DataModule_Library->cxLocalizer.isActive());
 }
 
 TEST(ModuleRules, LanguageLine)
