@@ -110,6 +110,18 @@ TEST_F(LibraryTest, DbSyncTakesTheHandOverAndSwitchesTheLanguage)
     EXPECT_EQ(plugin.lastError(), QString());
 }
 
+TEST_F(LibraryTest, FormsCreatedAtLoadFollowTheLanguage)
+{
+    host->addHandOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+    plugin.dbSync(&handle);
+    ModalWatcher watcher;
+    plugin.dbSync(nullptr);   // shows the error dialog, which exists since load
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].className, QStringLiteral("TF_Erro"));
+    EXPECT_EQ(watcher.seen()[0].title, QStringLiteral("Mensaje"));
+    plugin.libExit();
+}
+
 TEST_F(LibraryTest, ModalWindowRefusedWhenTheClocksAreMoreThanThreeHoursApart)
 {
     plugin.dbSync(&handle);
