@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace report;
@@ -119,6 +120,14 @@ public:
     std::vector<std::pair<QPointF, QPointF>> lines;
 };
 
+// Thread CPU time: the machine is shared, wall time would measure the neighbours too.
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 long residentKb()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -147,8 +156,7 @@ void BM_EngineLayoutAndDraw(benchmark::State &state)
         buildReport(report);
         report.setPipeline(bigRows);
         QImage image = pageImage(report);
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuSeconds();
         const auto layout = report.prepare();
         QPainter painter(&image);
         for (int page = 0; page < layout->pageCount(); ++page) {
@@ -157,9 +165,10 @@ void BM_EngineLayoutAndDraw(benchmark::State &state)
             report.renderPage(*layout, page, canvas);
         }
         painter.end();
-        figures.engineSeconds = timer.nsecsElapsed() / 1e9;
+        const double seconds = cpuSeconds() - start;
+        figures.engineSeconds = figures.engineSeconds > 0 ? std::min(figures.engineSeconds, seconds) : seconds;
         figures.pages = layout->pageCount();
-        state.SetIterationTime(figures.engineSeconds);
+        state.SetIterationTime(seconds);
     }
 }
 
@@ -176,8 +185,7 @@ void BM_DirectQPainter(benchmark::State &state)
     QImage image = pageImage(report);
     const double k = image.logicalDpiX() / 25.4;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = cpuSeconds();
         QPainter painter(&image);
         QPen pen(Qt::black);
         pen.setWidthF(0.75 * 25.4 / 72 * k);
@@ -197,12 +205,13 @@ void BM_DirectQPainter(benchmark::State &state)
             painter.setPen(Qt::black);
         }
         painter.end();
-        figures.baselineSeconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(figures.baselineSeconds);
+        const double seconds = cpuSeconds() - start;
+        figures.baselineSeconds = figures.baselineSeconds > 0 ? std::min(figures.baselineSeconds, seconds) : seconds;
+        state.SetIterationTime(seconds);
     }
 }
 
-// From Execute to the first page on screen: page breaks, then only the first page drawn.
+// From Execute to the first page on screen (wall time: that is what the user waits): page breaks, then only the first page drawn.
 double firstPageMs(DataPipeline &rows)
 {
     Report report;
@@ -246,8 +255,8 @@ int main(int argc, char **argv)
         listMb = screen.byteSize() / 1048576.0;
     }
 
-    benchmark::RegisterBenchmark("engine_layout_and_draw_100000_rows", BM_EngineLayoutAndDraw)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("qpainter_same_strings_100000_rows", BM_DirectQPainter)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("engine_layout_and_draw_100000_rows", BM_EngineLayoutAndDraw)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("qpainter_same_strings_100000_rows", BM_DirectQPainter)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
