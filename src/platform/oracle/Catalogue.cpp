@@ -87,7 +87,17 @@ void Catalogue::load(sqlite3 *db)
                 m_byBareName[info.name].push_back(key);
             }
             const QString column = text(st, 1);
-            it->columns.push_back(ColumnInfo{column, column.toUpper(), typeOf(text(st, 2))});
+            const QString declared = text(st, 2).toUpper();
+            ColumnInfo info{column, column.toUpper(), typeOf(declared)};
+            const int open = declared.indexOf(u'('), close = declared.indexOf(u')');
+            const QStringList size = open > 0 && close > open ? declared.mid(open + 1, close - open - 1).split(u',') : QStringList();
+            if (info.type == Type::Text && !size.isEmpty()) info.length = size[0].split(u' ', Qt::SkipEmptyParts).value(0).toInt();
+            if (info.type == Type::Number && declared.startsWith(QLatin1String("NUMBER")) && !size.isEmpty()) {
+                info.precision = size[0].trimmed().toInt();
+                info.scale = size.size() > 1 ? size[1].trimmed().toInt() : 0;
+            }
+            if (info.type == Type::Number && declared.startsWith(QLatin1String("INTEGER"))) info.precision = 38;
+            it->columns.push_back(info);
         }
         sqlite3_finalize(st);
     }

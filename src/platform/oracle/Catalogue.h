@@ -15,6 +15,9 @@ struct ColumnInfo {
     QString name;    // as declared in SQLite
     QString key;     // upper case, how Oracle names it
     Type type = Type::Unknown;
+    int length = 0;        // VARCHAR2(n) / CHAR(n), in characters
+    int precision = -1;    // NUMBER(p,s) / INTEGER
+    int scale = 0;
 };
 
 struct TableInfo {

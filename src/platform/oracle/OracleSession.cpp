@@ -29,7 +29,7 @@ QString OracleError::text() const { return QString::fromStdString(what()); }
 namespace {
 
 // The Oracle error for a failed SQLite call.
-OracleError sqliteError(sqlite3 *db)
+OracleError sqliteError(sqlite3 *db, bool updating = false)
 {
     const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
     if (msg.startsWith(QLatin1String("ORA-")) && msg.size() > 10 && msg[9] == u':') {
@@ -58,6 +58,7 @@ OracleError sqliteError(sqlite3 *db)
         QStringList parts;
         if (!owner.isEmpty()) parts << u'"' + owner + u'"';
         parts << u'"' + table + u'"' << u'"' + column + u'"';
+        if (updating) return OracleError(1407, QStringLiteral("cannot update (%1) to NULL").arg(parts.join(u'.')));
         return OracleError(1400, QStringLiteral("cannot insert NULL into (%1)").arg(parts.join(u'.')));
     }
     case SQLITE_CONSTRAINT_CHECK:
@@ -186,7 +187,11 @@ public:
                     bindAll(p.stmt);
                     int rc;
                     while ((rc = sqlite3_step(p.stmt)) == SQLITE_ROW) {}
-                    if (rc != SQLITE_DONE) { const OracleError e = sqliteError(m_db); sqlite3_reset(p.stmt); throw e; }
+                    if (rc != SQLITE_DONE) {
+                        const OracleError e = sqliteError(m_db, QByteArray(sqlite3_sql(p.stmt)).startsWith("UPDATE"));
+                        sqlite3_reset(p.stmt);
+                        throw e;
+                    }
                     if (sqlite3_stmt_readonly(p.stmt) == 0 || !m_t->isBlock) m_affected += sqlite3_changes(m_db);
                     sqlite3_reset(p.stmt);
                 } else {

@@ -114,6 +114,38 @@ qint64 clockNow(Context *x)
 #define FN(name) void name(sqlite3_context *c, int argc, sqlite3_value **argv)
 #define UNUSED_ARGS (void)argc; (void)argv
 
+double roundTo(double v, int places, bool truncate);
+
+// ora_fit_text(value, length, '"OWNER"."TABLE"."COLUMN"')
+FN(fnFitText)
+{
+    UNUSED_ARGS;
+    if (isNull(argv[0])) { sqlite3_result_null(c); return; }
+    const QString s = asText(ctxOf(c), argv[0]);
+    const int max = sqlite3_value_int(argv[1]);
+    if (s.size() > max) {
+        raise(c, 12899, QStringLiteral("value too large for column %1 (actual: %2, maximum: %3)").arg(textOf(argv[2])).arg(s.size()).arg(max));
+        return;
+    }
+    sqlite3_result_value(c, argv[0]);
+}
+
+// ora_fit_number(value, precision, scale)
+FN(fnFitNumber)
+{
+    UNUSED_ARGS;
+    if (isNull(argv[0])) { sqlite3_result_null(c); return; }
+    double v;
+    if (!asNumber(c, ctxOf(c), argv[0], v)) return;
+    const int precision = sqlite3_value_int(argv[1]), scale = sqlite3_value_int(argv[2]);
+    const double rounded = roundTo(v, scale, false);
+    if (std::fabs(rounded) >= std::pow(10.0, precision - scale)) {
+        raise(c, 1438, QStringLiteral("value larger than specified precision allowed for this column"));
+        return;
+    }
+    resultNumber(c, rounded);
+}
+
 FN(fnTooManyRows) { UNUSED_ARGS; raise(c, 1427, QStringLiteral("single-row subquery returns more than one row")); }
 FN(fnPresent) { UNUSED_ARGS; sqlite3_result_int(c, 1); }
 FN(fnTouch) { UNUSED_ARGS; static_cast<Context *>(sqlite3_user_data(c))->dirty = true; sqlite3_result_null(c); }
@@ -575,6 +607,7 @@ struct Entry {
 const Entry kFunctions[] = {
     {"ora_session_touch", 0, fnTouch, false},
     {"ora_too_many_rows", 0, fnTooManyRows, false},
+    {"ora_fit_text", 3, fnFitText, true}, {"ora_fit_number", 3, fnFitNumber, true},
     {"ora_sysdate", 0, fnSysdate, true},      // constant within one statement, as Oracle's
     {"ora_user", 0, fnUser, true},
     {"ora_concat", -1, fnConcat, true},

@@ -1063,6 +1063,15 @@ private:
         return *c;
     }
 
+    // Oracle refuses what does not fit the column and rounds numbers to its scale.
+    QString fit(const QString &value, const TableInfo &t, const ColumnInfo &c)
+    {
+        const QString where = quoteText(QStringLiteral("\"%1\".\"%2\".\"%3\"").arg(t.owner, t.name, c.key));
+        if (c.length > 0) return QStringLiteral("ora_fit_text(%1, %2, %3)").arg(value).arg(c.length).arg(where);
+        if (c.precision > 0) return QStringLiteral("ora_fit_number(%1, %2, %3)").arg(value).arg(c.precision).arg(c.scale);
+        return value;
+    }
+
     QString insert(const Stmt &st)
     {
         const TableInfo &t = table(st.table);
@@ -1082,7 +1091,7 @@ private:
             if (given > cols.size()) fail(913, QStringLiteral("too many values"));
             Scope none;
             QStringList values;
-            for (int i = 0; i < given; ++i) values << coerce(expr(*st.values[size_t(i)], none), cols[i]->type);
+            for (int i = 0; i < given; ++i) values << fit(coerce(expr(*st.values[size_t(i)], none), cols[i]->type), t, *cols[i]);
             return sql + QStringLiteral("VALUES (") + values.join(QStringLiteral(", ")) + u')';
         }
         const QueryOut q = query(*st.query, nullptr, false);
@@ -1090,7 +1099,7 @@ private:
         if (q.names.size() > cols.size()) fail(913, QStringLiteral("too many values"));
         QStringList values;
         for (int i = 0; i < cols.size(); ++i)
-            values << coerce(X{QStringLiteral("\"s\".") + quoteId(q.sqlNames[i]), q.types[i]}, cols[i]->type);
+            values << fit(coerce(X{QStringLiteral("\"s\".") + quoteId(q.sqlNames[i]), q.types[i]}, cols[i]->type), t, *cols[i]);
         return sql + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + q.sql + QStringLiteral(") AS \"s\"");
     }
 
@@ -1113,7 +1122,7 @@ private:
         QStringList sets;
         for (int i = 0; i < st.columns.size(); ++i) {
             const ColumnInfo &c = tableColumn(t, st.columns[i]);
-            sets << quoteId(c.name) + QStringLiteral(" = ") + coerce(expr(*st.values[size_t(i)], s), c.type);
+            sets << quoteId(c.name) + QStringLiteral(" = ") + fit(coerce(expr(*st.values[size_t(i)], s), c.type), t, c);
         }
         QString sql = QStringLiteral("UPDATE ") + quoteId(t.sqliteName) + QStringLiteral(" AS ") + quoteId(s.sources[0].sqlAlias)
                     + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));

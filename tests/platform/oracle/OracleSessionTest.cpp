@@ -168,6 +168,9 @@ TEST_F(Dialect, DmlConvertsTextsToTheColumnsTypes)
                          {{D(42.5), Null}, {Null, T(2024, 2, 1)}}));
     EXPECT_EQ(session->execute(QStringLiteral("UPDATE KADRO.CLAUSULA_IN c SET c.CARACTER = 'y' WHERE c.CHAVE = 2")), 1);
     EXPECT_EQ(session->execute(QStringLiteral("DELETE KADRO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{"Chave", 1}}), 2);
+    // numbers are rounded to the column's scale
+    session->execute(QStringLiteral("UPDATE KADRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 10.005 WHERE SEQUENCIAL_NOTA_SAIDA = 10"));
+    EXPECT_TRUE(sameRows(rows(QStringLiteral("SELECT VALOR_TOTAL FROM KADRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10")), {{D(10.01)}}));
     EXPECT_EQ(count("KADRO.CLAUSULA_IN"), 1);
 }
 
