@@ -19,13 +19,13 @@ struct FontSpec
 
 // The real font drawn for a layout's font name: "Arial" is Liberation Sans (same metrics), the
 // printer's "Device Font 10cpi" is a fixed-pitch face (10 cpi at its nominal 12 pt).
-QFont resolveFont(const FontSpec &spec);
+QFont resolveFont(const FontSpec &wanted);
 
 // The fonts of one report, referred to by index from elements and display lists.
 class FontTable
 {
 public:
-    int indexOf(const FontSpec &spec);
+    int indexOf(const FontSpec &wanted);
     const QList<QFont> &fonts() const { return m_fonts; }
 
 private:
