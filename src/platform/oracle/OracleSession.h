@@ -48,7 +48,8 @@ public:
 };
 
 // One Oracle session over one SQLite connection: installs the runtime functions on it, reads the
-// schema catalogue, keeps the translation cache and the session's settings (user, NLS, roles).
+// schema catalogue and keeps the translation cache. The session's settings (user, NLS, clock
+// offset, roles) live in the connection, in temp."ORA$SESSION"; Runtime.h lists the keys.
 class Session {
 public:
     explicit Session(const QSqlDatabase &connection);

@@ -190,6 +190,21 @@ TEST_F(Dialect, BlocksCallProceduresAndRunAsAWholeOrNotAtAll)
     EXPECT_EQ(empresa, 3);
 }
 
+TEST_F(Dialect, CommitAndRollbackActOnlyInsideAnExplicitTransaction)
+{
+    EXPECT_EQ(session->execute(QStringLiteral("COMMIT")), 0);   // autocommit: nothing to do
+    session->execute(QStringLiteral("INSERT INTO KADRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 1)"));
+    raw("BEGIN");
+    session->execute(QStringLiteral("INSERT INTO KADRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 2)"));
+    session->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(count("KADRO.CLAUSULA_IN"), 1);
+    raw("BEGIN");
+    session->execute(QStringLiteral("INSERT INTO KADRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 3)"));
+    session->execute(QStringLiteral("COMMIT WORK"));
+    EXPECT_TRUE(sqlite3_get_autocommit(session->handle()));
+    EXPECT_EQ(count("KADRO.CLAUSULA_IN"), 2);
+}
+
 TEST_F(Dialect, SetRoleChecksThePasswordHash)
 {
     raw("CREATE TABLE \"ORA$ROLES\"(NAME TEXT PRIMARY KEY, PASSWORD_SHA256 TEXT);"
