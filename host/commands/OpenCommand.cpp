@@ -41,12 +41,11 @@ QWidget *settlementWindow()
 // Grabs the first window that shows (after it has painted) into a PNG file and closes it.
 void screenshotFirstWindow(const QString &file, QTimer &timer)
 {
-    QObject::connect(&timer, &QTimer::timeout, [&timer, file] {
-        static int seenTicks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&timer, file, shownTicks = 0]() mutable {
         QWidget *window = settlementWindow();
         if (!window)
             return;
-        if (++seenTicks < 10)   // let it lay out and paint
+        if (++shownTicks < 10)   // let it lay out and paint
             return;
         timer.stop();
         if (!window->grab().save(file))

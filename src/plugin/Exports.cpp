@@ -6,6 +6,7 @@
 
 #include "platform/ui/Abort.h"
 
+#include <stdexcept>
 #include <string>
 
 #define KADRO_EXPORT extern "C" __attribute__((visibility("default")))
@@ -30,6 +31,7 @@ void entryPoint(Action action) noexcept
         module::reportError(error);
     } catch (...) {
         lastError() = "Unknown error";
+        module::reportError(std::runtime_error(lastError()));
     }
 }
 
