@@ -50,6 +50,8 @@ private:
         m_seen.push_back(entry);
         if (m_inspect)
             m_inspect(modal);
+        if (!modal->isVisible())   // the inspector answered it already
+            return;
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
         else
