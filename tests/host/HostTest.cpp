@@ -83,15 +83,17 @@ QString HostTest::database;
 
 TEST_F(HostTest, OpensTheWindowThroughThePlugin)
 {
-    const QString shot = home->filePath(QStringLiteral("window.png"));
-    const HostRun run = host({QStringLiteral("open"), QStringLiteral("--db"), database,
-                          QStringLiteral("--language"), QStringLiteral("3"),
-                          QStringLiteral("--screenshot"), shot});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QImage image(shot);
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GE(image.width(), 300);
-    EXPECT_EQ(handOverRows(), 0);   // the plug-in took the hand-over
+    for (const QString &mode : {QStringLiteral("--language"), QStringLiteral("--non-modal")}) {
+        const QString shot = home->filePath(mode.mid(2) + QStringLiteral(".png"));
+        QStringList args{QStringLiteral("open"), QStringLiteral("--db"), database, QStringLiteral("--screenshot"), shot};
+        args << (mode == QLatin1String("--language") ? QStringList{mode, QStringLiteral("3")} : QStringList{mode});
+        const HostRun run = host(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage image(shot);
+        ASSERT_FALSE(image.isNull()) << mode.toStdString();
+        EXPECT_GE(image.width(), 300);
+        EXPECT_EQ(handOverRows(), 0);   // the plug-in took the hand-over
+    }
 }
 
 TEST_F(HostTest, ClearFailuresWithoutACrash)
