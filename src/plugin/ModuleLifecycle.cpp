@@ -134,6 +134,8 @@ void dbSync(const KadroHostHandle *handle)
         if (F_Erro)
             F_Erro->Translate(sender, error);
     });
+    if (!DataModule_Library)   // called after LibExit
+        throw ui::Error(QStringLiteral("The module has been released"));
     db::Database &database = *DataModule_Library->Database1;
     database.close();
     const QString connectionName = hostConnectionName(handle);

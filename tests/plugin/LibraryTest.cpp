@@ -174,6 +174,11 @@ TEST_F(LibraryTest, LibExitRightAfterLoadAndALaterLoadWorks)
 {
     plugin.libExit();
     EXPECT_EQ(plugin.lastError(), QString());
+    {
+        ModalWatcher watcher;
+        plugin.dbSync(&handle);   // unsupported after LibExit, but no crash
+        EXPECT_FALSE(plugin.lastError().isEmpty());
+    }
     plugin.unload();
 
     ASSERT_TRUE(plugin.load(QStringLiteral(KADRO_PLUGIN_PATH)));
