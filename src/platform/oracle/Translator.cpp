@@ -148,6 +148,7 @@ public:
             blockStep(*st, t);
         }
         t.parameters = m_params;
+        for (auto it = m_inferred.begin(); it != m_inferred.end(); ++it) t.parameters[it.key()].inferred = it.value();
         return t;
     }
 
@@ -198,7 +199,7 @@ private:
     {
         if (target == Type::Unknown || x.type == target || x.nullLit) return x.sql;
         if (x.type == Type::Unknown) {
-            if (x.param >= 0 && m_params[x.param].type == Type::Unknown) m_inferred[x.param] = target;
+            if (x.param >= 0 && m_params[x.param].type == Type::Unknown && !m_inferred.contains(x.param)) m_inferred[x.param] = target;
             return x.sql;
         }
         if (x.type == Type::Text && target == Type::Number) return QStringLiteral("ora_to_number(") + x.sql + u')';
@@ -1103,7 +1104,7 @@ private:
         return sql + QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + q.sql + QStringLiteral(") AS \"s\"");
     }
 
-    Scope targetScope(const Stmt &st, const TableInfo &t)
+    Scope targetScope(const Stmt &st)
     {
         FromItem f;
         f.table = st.table;
@@ -1111,14 +1112,13 @@ private:
         f.hasAlias = st.hasAlias;
         Scope s;
         addSource(s, f, nullptr);
-        (void)t;
         return s;
     }
 
     QString update(const Stmt &st)
     {
         const TableInfo &t = table(st.table);
-        Scope s = targetScope(st, t);
+        Scope s = targetScope(st);
         QStringList sets;
         for (int i = 0; i < st.columns.size(); ++i) {
             const ColumnInfo &c = tableColumn(t, st.columns[i]);
@@ -1133,21 +1133,18 @@ private:
     QString remove(const Stmt &st)
     {
         const TableInfo &t = table(st.table);
-        Scope s = targetScope(st, t);
+        Scope s = targetScope(st);
         QString sql = QStringLiteral("DELETE FROM ") + quoteId(t.sqliteName) + QStringLiteral(" AS ") + quoteId(s.sources[0].sqlAlias);
         if (st.where) sql += QStringLiteral(" WHERE ") + expr(*st.where, s).sql;
         return sql;
     }
 
-public:
-    QHash<int, Type> m_inferred;
-
-private:
     QString m_text;
     const QHash<QString, Type> &m_declared;
     const Catalogue &m_cat;
     int m_aliases = 0;
     QVector<Parameter> m_params;
+    QHash<int, Type> m_inferred;   // undeclared binds: the type their first typed use asks for
     QHash<QString, int> m_paramIndex;
 };
 
@@ -1157,11 +1154,7 @@ Translation translate(const QString &oracleSql, const QHash<QString, Type> &decl
 {
     QHash<QString, Type> declared;
     for (auto it = declaredTypes.begin(); it != declaredTypes.end(); ++it) declared.insert(it.key().toUpper(), it.value());
-    Tx tx(oracleSql, declared, catalogue);
-    Translation t = tx.run();
-    for (auto it = tx.m_inferred.begin(); it != tx.m_inferred.end(); ++it)
-        if (t.parameters[it.key()].type == Type::Unknown) t.parameters[it.key()].inferred = it.value();
-    return t;
+    return Tx(oracleSql, declared, catalogue).run();
 }
 
 } // namespace oracle
