@@ -165,6 +165,8 @@ qint64 parseDate(const QString &text, const QString &model, qint64 nowSeconds)
         return std::pair<int, int>(value, count);
     };
     for (const Part &p : parts) {
+        skipSpaces();
+        if (i >= n) break;   // Oracle lets the input stop before the picture does
         switch (p.element) {
         case Element::FM: break;
         case Element::Punct:

@@ -71,6 +71,10 @@ TEST_F(Dialect, QueriesGiveOraclesRowsAndTypes)
         {"number formats",
          "SELECT TO_CHAR(1, '09'), TO_CHAR(1.5), TO_CHAR(1234.5, 'FM9G990D00'), TO_CHAR(-7, '999'), TO_NUMBER('42,5') FROM DUAL",
          {{S(" 01"), S("1,5"), S("1.234,50"), S("  -7"), D(42.5)}}},
+        {"date formats both ways; the input may stop before the picture",
+         "SELECT TO_DATE('5/3/2024 7:08', 'DD/MM/YYYY HH24:MI:SS'), TO_DATE('2024-03-05', 'YYYY-MM-DD HH24:MI'),"
+         " TO_CHAR(TO_DATE('05/03/2024 19:08:09', 'DD/MM/YYYY HH24:MI:SS'), 'YYYYMMDD HH12:MI:SS PM Mon') FROM DUAL",
+         {{T(2024, 3, 5, 7, 8), T(2024, 3, 5), S("20240305 07:08:09 PM Mar")}}},
         {"text functions count as Oracle does",
          "SELECT SUBSTR('Kadro', 0, 2), SUBSTR('Kadro', -3), INSTR('banana', 'an', 1, 2), LPAD('7', 3, '0'), RPAD('ab', 1),"
          " REPLACE('a-b-c', '-'), LTRIM('xxab', 'x'), GREATEST(3, 9, 4), MOD(7, 3), ROUND(2.5), TRUNC(-2.7), ABS(-1.25) FROM DUAL",
