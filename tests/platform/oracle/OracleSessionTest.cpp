@@ -84,6 +84,12 @@ TEST_F(Dialect, QueriesGiveOraclesRowsAndTypes)
         {"grouping, sums and NULL groups",
          "SELECT SEQUENCIAL_ROMANEIO, SUM(VALOR_TOTAL), COUNT(*) FROM KADRO_MAT.NOTA_SAIDA GROUP BY SEQUENCIAL_ROMANEIO ORDER BY 1",
          {{N(1), N(200), N(2)}, {N(2), N(10), N(1)}, {Null, N(5), N(1)}}},
+        {"HAVING filters groups",
+         "SELECT SEQUENCIAL_ROMANEIO FROM KADRO_MAT.NOTA_SAIDA GROUP BY SEQUENCIAL_ROMANEIO HAVING COUNT(*) > 1", {{N(1)}}},
+        {"LIKE with ESCAPE, and a search on a number column reads it as text",
+         "SELECT * FROM (SELECT SEQUENCIAL_ROMANEIO \"Código\", 'a_b' X FROM KADRO_VEN.ROMANEIO) WHERE Upper(\"Código\") LIKE '%3%'"
+         " AND X LIKE 'a\\_b' ESCAPE '\\'",
+         {{N(3), S("a_b")}}},
         {"UNION ALL ordered by a column name",
          "SELECT SEQUENCIAL_ROMANEIO CODIGO, 'R' TIPO FROM KADRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO < 3 UNION ALL"
          " SELECT SEQUENCIAL_NOTA_SAIDA, 'N' FROM KADRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA > 11 ORDER BY CODIGO DESC",
