@@ -1007,7 +1007,7 @@ private:
                 case FromItem::Comma: from += (i ? QStringLiteral(", ") : QString()) + item(src); continue;
                 case FromItem::Inner: from += QStringLiteral(" JOIN "); break;
                 case FromItem::Left: from += QStringLiteral(" LEFT JOIN "); break;
-                case FromItem::Right: fail(900, QStringLiteral("invalid SQL statement"));
+                case FromItem::Right: from += QStringLiteral(" RIGHT JOIN "); break;
                 case FromItem::Cross: from += QStringLiteral(" CROSS JOIN "); break;
                 }
                 from += item(src);
