@@ -334,27 +334,27 @@ QString numberText(double value, QChar decimal)
     if (std::isnan(value)) return QStringLiteral("Nan");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
     if (value == std::trunc(value) && std::fabs(value) < 9.0e15) return QString::number(qint64(value));
+    // fifteen significant digits, written out in full as Oracle does ('.5', not '0.5' or '5e-01')
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString t = QString::fromLatin1(buf);
-    if (t.contains(u'e')) {
-        // Oracle writes plain digits up to 40 of them; keep the exponent form beyond that
-        const double a = std::fabs(value);
-        if (a >= 1e-10 && a < 1e40) {
-            std::snprintf(buf, sizeof buf, "%.*f", a < 1 ? 25 : 0, value);
-            t = QString::fromLatin1(buf);
-            if (t.contains(u'.')) {
-                while (t.endsWith(u'0')) t.chop(1);
-                if (t.endsWith(u'.')) t.chop(1);
-            }
-        } else {
-            t = t.toUpper();
-        }
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    const QString text = QString::fromLatin1(buf);
+    const int e = int(text.indexOf(u'e'));
+    QString digits = text.left(e).remove(u'.');
+    const int exponent = text.mid(e + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0')) digits.chop(1);
+    QString out;
+    const int point = exponent + 1;
+    if (exponent >= 40 || exponent < -40) {
+        out = digits.left(1) + (digits.size() > 1 ? QString(decimal) + digits.mid(1) : QString()) + QStringLiteral("E")
+            + (exponent < 0 ? u'-' : u'+') + QString::number(std::abs(exponent)).rightJustified(2, u'0');
+    } else if (point <= 0) {
+        out = QString(decimal) + QString(-point, u'0') + digits;
+    } else if (point >= digits.size()) {
+        out = digits + QString(point - digits.size(), u'0');
+    } else {
+        out = digits.left(point) + decimal + digits.mid(point);
     }
-    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
-    t.replace(u'.', decimal);
-    return t;
+    return value < 0 ? u'-' + out : out;
 }
 
 std::optional<double> parseNumber(const QString &text, QChar decimal)

@@ -71,6 +71,9 @@ TEST_F(Dialect, QueriesGiveOraclesRowsAndTypes)
         {"number formats",
          "SELECT TO_CHAR(1, '09'), TO_CHAR(1.5), TO_CHAR(1234.5, 'FM9G990D00'), TO_CHAR(-7, '999'), TO_NUMBER('42,5') FROM DUAL",
          {{S(" 01"), S("1,5"), S("1.234,50"), S("  -7"), D(42.5)}}},
+        {"numbers as text in full, without noise",
+         "SELECT TO_CHAR(0.00001), TO_CHAR(-0.5), TO_CHAR(0.1 + 0.2), TO_CHAR(123456.789) FROM DUAL",
+         {{S(",00001"), S("-,5"), S(",3"), S("123456,789")}}},
         {"date formats both ways; the input may stop before the picture",
          "SELECT TO_DATE('5/3/2024 7:08', 'DD/MM/YYYY HH24:MI:SS'), TO_DATE('2024-03-05', 'YYYY-MM-DD HH24:MI'),"
          " TO_CHAR(TO_DATE('05/03/2024 19:08:09', 'DD/MM/YYYY HH24:MI:SS'), 'YYYYMMDD HH12:MI:SS PM Mon') FROM DUAL",
