@@ -58,6 +58,8 @@ struct X {
     bool nullLit = false;
     bool literal = false;      // a constant that never is NULL
     int param = -1;            // a plain bind
+    QString rowid;             // ROWID of a base table: its SQLite rowid column, for index lookups
+    int rowidTag = 0;
     bool aggregate = false;
     QStringList bare;          // columns of this query level outside aggregates
 
@@ -251,6 +253,14 @@ private:
         case Expr::Binary: return binary(e, s);
         case Expr::Compare: {
             X a = expr(*e.args[0], s), b = expr(*e.args[1], s);
+            if (e.op == QLatin1String("=") && (a.rowid.isEmpty() != b.rowid.isEmpty())) {
+                // ROWID = value: look the row up by its key instead of comparing texts
+                const X &r = a.rowid.isEmpty() ? b : a, &v = a.rowid.isEmpty() ? a : b;
+                X out{u'(' + r.rowid + QStringLiteral(" = ora_rowid_number(%1, ").arg(r.rowidTag) + coerce(v, Type::Text) + QStringLiteral("))")};
+                out.absorb(a);
+                out.absorb(b);
+                return out;
+            }
             const Type t = unifyType({&a, &b});
             X r{u'(' + coerce(a, t) + u' ' + e.op + u' ' + coerce(b, t) + u')'};
             r.absorb(a);
@@ -483,8 +493,12 @@ private:
     {
         Source &src = sc.sources[size_t(sourceIndex)];
         if (sc.refs) sc.refs->insert(sourceIndex);
-        if (src.table)
-            return X{QStringLiteral("ora_rowid(%1, %2.rowid)").arg(src.table->rowidTag).arg(quoteId(src.sqlAlias)), Type::Text};
+        if (src.table) {
+            X x{QStringLiteral("ora_rowid(%1, %2.rowid)").arg(src.table->rowidTag).arg(quoteId(src.sqlAlias)), Type::Text};
+            x.rowid = quoteId(src.sqlAlias) + QStringLiteral(".rowid");
+            x.rowidTag = src.table->rowidTag;
+            return x;
+        }
         if (src.derived) {
             src.wantsRowid = true;
             return X{quoteId(src.sqlAlias) + QStringLiteral(".\"ORA$ROWID\""), Type::Text};

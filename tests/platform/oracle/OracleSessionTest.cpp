@@ -185,6 +185,10 @@ TEST_F(Dialect, DmlConvertsTextsToTheColumnsTypes)
                          {{D(42.5), Null}, {Null, T(2024, 2, 1)}}));
     EXPECT_EQ(session->execute(QStringLiteral("UPDATE KADRO.CLAUSULA_IN c SET c.CARACTER = 'y' WHERE c.CHAVE = 2")), 1);
     EXPECT_EQ(session->execute(QStringLiteral("DELETE KADRO.CLAUSULA_IN WHERE CHAVE = :Chave"), {{"Chave", 1}}), 2);
+    // a row found again by its ROWID
+    const QVariant rid = rows(QStringLiteral("SELECT ROWID FROM KADRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2")).at(0).at(0);
+    EXPECT_EQ(session->execute(QStringLiteral("UPDATE KADRO_VEN.ROMANEIO SET OBSERVACOES = 'via rowid' WHERE ROWID = :rid"), {{"rid", rid}}), 1);
+    EXPECT_TRUE(sameRows(rows(QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO WHERE OBSERVACOES = 'via rowid'")), {{N(2)}}));
     // numbers are rounded to the column's scale
     session->execute(QStringLiteral("UPDATE KADRO_MAT.NOTA_SAIDA SET VALOR_TOTAL = 10.005 WHERE SEQUENCIAL_NOTA_SAIDA = 10"));
     EXPECT_TRUE(sameRows(rows(QStringLiteral("SELECT VALOR_TOTAL FROM KADRO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = 10")), {{D(10.01)}}));
