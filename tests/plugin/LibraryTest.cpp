@@ -278,12 +278,3 @@ TEST_F(LibraryBeforeDbSyncTest, AFailedConnectionGoesToTheDefaultErrorBox)
 }
 
 } // namespace
-
-// The application lives in main: at exit Qt's own globals are gone already.
-int main(int argc, char **argv)
-{
-    TestDatabase::home();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

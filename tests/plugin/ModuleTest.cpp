@@ -263,6 +263,30 @@ TEST_F(ModuleTest, StartUpRegisteredTheServiceBindingsOnce)
                 && F_Erro && DataModule_Library);
 }
 
+TEST_F(ModuleTest, LibExitClearsEachVariableThenDestroysItsInstanceInCreationOrder)
+{
+    // Which variables still hold an instance, as a string of 0 and 1 in creation order.
+    const auto held = [] {
+        QString bits;
+        for (bool set : {F_PesquisaGlobal != nullptr, F_PesquisaGlobal2 != nullptr, F_PesquisaGlobal5 != nullptr,
+                         F_PesquisaGlobal5Report != nullptr, F_Erro != nullptr, DataModule_Library != nullptr})
+            bits += set ? QLatin1Char('1') : QLatin1Char('0');
+        return bits;
+    };
+    const QObject *instances[] = {F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+                                  F_PesquisaGlobal5Report, F_Erro, DataModule_Library};
+    std::vector<std::pair<int, QString>> destroyed;   // instance, variables at that moment
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(instances[i]) << i;
+        QObject::connect(instances[i], &QObject::destroyed, [&destroyed, &held, i] { destroyed.emplace_back(i, held()); });
+    }
+
+    module::libExit();   // right after load: no DBSync
+    const std::vector<std::pair<int, QString>> expected = {
+        {0, "011111"}, {1, "001111"}, {2, "000111"}, {3, "000011"}, {4, "000001"}, {5, "000000"}};
+    EXPECT_EQ(destroyed, expected);
+}
+
 TEST_F(ModuleTest, TheWindowVariableHoldsTheLatestWindowWhileItExists)
 {
     module::openSettlementWindow(false);
@@ -335,12 +359,3 @@ TEST(ModuleRules, ClockCheckBoundaryIsThreeHoursEitherWay)
 }
 
 } // namespace
-
-// The application lives in main: at exit Qt's own globals are gone already.
-int main(int argc, char **argv)
-{
-    TestDatabase::home();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
