@@ -187,6 +187,10 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
         }
     }
 
+    // The registries keep pointers to these types, so the run time owns them before the first call:
+    // a registration that stops half-way must not leave entries pointing at freed types.
+    m_runtime.adoptUnit(std::move(owned));
+
     // The registration calls, in the unit's order.
     soap::InvocationRegistry &invocation = m_runtime.invocation();
     for (size_t n = 0; n < unit.interfaces().size(); ++n) {
@@ -238,7 +242,7 @@ const soap::Unit &BindingUnitLoader::load(const QByteArray &catalogueJson)
             fail(QStringLiteral("unknown type kind ") + k);
         }
     }
-    return m_runtime.adoptUnit(std::move(owned));
+    return unit;
 }
 
 QByteArray catalogueData(const QString &unit)

@@ -1,10 +1,13 @@
 #include "ServicesFixture.h"
 
+#include <BindingUnitLoader.h>
+
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 namespace {
@@ -20,6 +23,8 @@ struct UnitSize
 // The published size of each binding unit. The cargo units' registration calls cannot all be
 // reproduced: their contracts' members are known only in part, so the array-item-name calls of
 // the unlisted array members are missing from the catalogue; the figure below is that shortfall.
+// For the same reason the published totals of optional members (1768 with flag 1, 2994 with flags
+// 5) and of classes with a destructor of their own (331) are not reproduced here.
 const UnitSize sizes[] = {
     {"WSIntegracaoRavex", 3, 49, 35, 16, 0, 64, 0},
     {"WSIntegracaoSafeTrace", 1, 1, 0, 0, 0, 3, 0},
@@ -83,6 +88,41 @@ TEST(RegistrationAtLoadTest, RunsOncePerRunTimeInTheLoadOrderAndSurvivesFinaliza
             order << entry->type->unit();
     }
     EXPECT_EQ(order, expectedOrder);
+}
+
+// Members without flags, required nillable ones and schema-element references occur only in records
+// listed member by member (booking contracts, tracking and postal-code types): their published
+// totals are reproducible.
+TEST(RegistrationAtLoadTest, RequiredAndReferenceMembersMatchThePublishedTotals)
+{
+    soap::SoapRuntime runtime;
+    services::registerAll(runtime);
+    std::map<unsigned, int> byFlags;
+    for (const QString &name : services::bindingUnits()) {
+        for (const soap::RemotableClass &cls : runtime.unit(name)->classes()) {
+            if (cls.base())
+                continue; // an element class only rebinds its content class's properties
+            for (const soap::MemberInfo &member : cls.members())
+                ++byFlags[member.flags];
+        }
+    }
+    EXPECT_EQ(byFlags[soap::NoFlags], 124);
+    EXPECT_EQ(byFlags[soap::Nillable], 82);
+    EXPECT_EQ(byFlags[soap::ElementRef], 2);
+}
+
+TEST(RegistrationAtLoadTest, ARegistrationStoppedHalfWayLeavesNoEntryWithoutItsType)
+{
+    soap::SoapRuntime runtime;
+    const QByteArray broken = R"({"unit":"WSQuebrado","interfaces":[],"types":[
+        {"k":"class","name":"Valido","xml":"","ns":"urn:x","members":[{"name":"Nome","kind":"text","flags":1}],"props":[]},
+        {"k":"desconhecido","name":"Estranho","ns":"urn:x"}]})";
+    const services::ServiceNamespaces namespaces;
+    EXPECT_THROW(services::BindingUnitLoader(runtime, namespaces).load(broken), std::runtime_error);
+    ASSERT_EQ(runtime.types().classes().size(), 1u);
+    const soap::Unit *unit = runtime.unit(QStringLiteral("WSQuebrado"));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(runtime.types().classes().front().cls, unit->findClass(QStringLiteral("Valido")));
 }
 
 TEST(RegistrationAtLoadTest, NamespaceHostsAreConfiguration)

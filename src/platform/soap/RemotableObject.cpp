@@ -1,5 +1,8 @@
 #include "RemotableObject.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace soap {
@@ -23,6 +26,95 @@ QVariant emptyValue(MemberKind kind)
         return false;
     default:
         return {};
+    }
+}
+
+// A whole number exactly as given: a fraction, an overflow or a text that is not a number has no
+// integer value, rather than a rounded or wrapped one that would go out on the wire unnoticed.
+static std::optional<qint64> wholeNumber(const QVariant &value)
+{
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        // 2^63 itself is out of range; every double below it in magnitude converts exactly once whole.
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0)
+            return std::nullopt;
+        return qint64(d);
+    }
+    case QMetaType::ULongLong: {
+        const qulonglong u = value.toULongLong();
+        if (u > qulonglong(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
+    case QMetaType::QString: {
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    default: {
+        const qint64 n = value.toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+    }
+}
+
+static std::optional<bool> booleanValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (value.typeId() == QMetaType::QString) {
+        // The lexical forms of xs:boolean; any other text (say "no") is not a boolean.
+        const QString text = value.toString().trimmed();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return std::nullopt;
+    }
+    const std::optional<qint64> n = wholeNumber(value);
+    if (n && (*n == 0 || *n == 1))
+        return *n == 1;
+    return std::nullopt;
+}
+
+// The value in the member's own type, or nothing when it does not fit the member exactly.
+static std::optional<QVariant> memberValue(const QVariant &value, MemberKind kind)
+{
+    auto ranged = [&](qint64 min, qint64 max) -> std::optional<qint64> {
+        const std::optional<qint64> n = wholeNumber(value);
+        if (!n || *n < min || *n > max)
+            return std::nullopt;
+        return n;
+    };
+    switch (kind) {
+    case MemberKind::Int32:
+        if (auto n = ranged(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()))
+            return QVariant(int(*n));
+        return std::nullopt;
+    case MemberKind::Int16:
+        if (auto n = ranged(std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()))
+            return QVariant(int(*n));
+        return std::nullopt;
+    case MemberKind::UInt8:
+        if (auto n = ranged(0, std::numeric_limits<quint8>::max()))
+            return QVariant(uint(*n));
+        return std::nullopt;
+    case MemberKind::Int64:
+        if (auto n = wholeNumber(value))
+            return QVariant(*n);
+        return std::nullopt;
+    case MemberKind::Bool:
+        if (auto b = booleanValue(value))
+            return QVariant(*b);
+        return std::nullopt;
+    default: {
+        QVariant converted = value;
+        if (!converted.convert(emptyValue(kind).metaType()))
+            return std::nullopt;
+        return converted;
+    }
     }
 }
 
@@ -114,21 +206,21 @@ void RemotableObject::setValue(const QString &member, const QVariant &value)
     if (value.isNull() && info->kind != MemberKind::Any) {
         slot.value = info->isNillable() ? QVariant() : emptyValue(info->kind);
     } else if (info->kind == MemberKind::Enumeration) {
-        int ordinal = -1;
+        qint64 ordinal = -1;
         if (value.typeId() == QMetaType::QString)
             ordinal = info->enumType ? info->enumType->ordinal(value.toString()) : -1;
-        else if (value.canConvert<int>())
-            ordinal = value.toInt();
+        else
+            ordinal = wholeNumber(value).value_or(-1);
         if (!info->enumType || ordinal < 0 || ordinal >= info->enumType->values().size())
             throw std::invalid_argument(("not a value of the enumeration of " + member).toStdString());
-        slot.value = ordinal;
+        slot.value = int(ordinal);
     } else if (info->kind == MemberKind::Any) {
         slot.value = value;
     } else {
-        QVariant converted = value;
-        if (!converted.convert(emptyValue(info->kind).metaType()))
+        std::optional<QVariant> converted = memberValue(value, info->kind);
+        if (!converted)
             throw std::invalid_argument(("value does not fit " + m_class.name() + "." + member).toStdString());
-        slot.value = converted;
+        slot.value = std::move(*converted);
     }
     markWritten(*info, slot);
 }

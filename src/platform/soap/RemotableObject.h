@@ -35,7 +35,9 @@ public:
 
     QVariant value(const QString &member) const;
     // Text, numbers and booleans; an enumeration takes its ordinal or its value name. A null
-    // variant makes a nillable member nil and resets any other to its empty value.
+    // variant makes a nillable member nil and resets any other to its empty value. A value that the
+    // member cannot hold exactly (a fraction, a number beyond its width, a text that is no number or
+    // boolean) is refused with std::invalid_argument and leaves the member as it was.
     void setValue(const QString &member, const QVariant &value);
 
     Remotable *object(const QString &member) const;

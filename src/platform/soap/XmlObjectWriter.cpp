@@ -110,6 +110,10 @@ void XmlObjectWriter::write(QXmlStreamWriter &xml, const RemotableObject &object
     xml.writeStartElement(ns, elementName.isEmpty() ? entry->xmlName() : elementName);
     writeMembers(xml, object);
     xml.writeEndElement();
+    // The stream writer drops characters that XML cannot carry (most control characters) and only
+    // flags it: a text that would reach the peer changed is a failure, not a document.
+    if (xml.hasError())
+        throw std::invalid_argument("the object holds text that XML cannot carry, or the output failed");
 }
 
 QString XmlObjectWriter::toXml(const RemotableObject &object, const QString &elementName, const QString &elementNs) const

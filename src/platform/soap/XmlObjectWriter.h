@@ -14,7 +14,8 @@ class XmlObjectWriter
 public:
     explicit XmlObjectWriter(const TypeRegistry &types) : m_types(types) {}
 
-    // The element defaults to the class's XML type name in its namespace.
+    // The element defaults to the class's XML type name in its namespace. Throws std::invalid_argument
+    // when a text holds characters that XML cannot carry.
     void write(QXmlStreamWriter &xml, const RemotableObject &object, const QString &elementName = {},
                const QString &elementNs = {}) const;
     QString toXml(const RemotableObject &object, const QString &elementName = {}, const QString &elementNs = {}) const;

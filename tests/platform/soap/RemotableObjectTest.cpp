@@ -137,3 +137,50 @@ TEST_F(RemotableObjectTest, ElementClassCarriesItsContentClassMembers)
     EXPECT_EQ(holderElement->members().size(), holder->members().size());
     EXPECT_THROW(const_cast<RemotableClass *>(holderElement)->addMember({QStringLiteral("X")}), std::logic_error);
 }
+
+TEST(RemotableValueTest, NumbersAndBooleansMustFitTheMemberExactly)
+{
+    RemotableClass numbers(QStringLiteral("WSTest"), QStringLiteral("Numeros"));
+    numbers.addMember({QStringLiteral("Byte"), MemberKind::UInt8, Optional});
+    numbers.addMember({QStringLiteral("Short"), MemberKind::Int16, Optional});
+    numbers.addMember({QStringLiteral("Int"), MemberKind::Int32, Optional});
+    numbers.addMember({QStringLiteral("Long"), MemberKind::Int64, Optional});
+    numbers.addMember({QStringLiteral("Flag"), MemberKind::Bool, Optional});
+    // An invalid expected value: the write is refused and the member stays unspecified.
+    const struct
+    {
+        const char *member;
+        QVariant written, stored;
+    } cases[] = {
+        {"Byte", 255, 255u},
+        {"Byte", -1, {}},
+        {"Byte", 256, {}},
+        {"Short", -32768, -32768},
+        {"Short", 70000, {}},
+        {"Int", QStringLiteral(" 12 "), 12},
+        {"Int", 3.0, 3},
+        {"Int", 1.7, {}},
+        {"Int", qint64(5000000000LL), {}},
+        {"Int", QStringLiteral("99999999999"), {}},
+        {"Long", qint64(5000000000LL), qint64(5000000000LL)},
+        {"Long", 1e19, {}},
+        {"Flag", QStringLiteral("false"), false},
+        {"Flag", 1, true},
+        {"Flag", QStringLiteral("no"), {}},
+        {"Flag", 2, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " <- " + c.written.toString().toStdString());
+        RemotableObject object(numbers);
+        const QVariant before = object.value(c.member);
+        if (c.stored.isValid()) {
+            object.setValue(c.member, c.written);
+            EXPECT_EQ(object.value(c.member), c.stored);
+            EXPECT_TRUE(object.isSpecified(c.member));
+        } else {
+            EXPECT_THROW(object.setValue(c.member, c.written), std::invalid_argument);
+            EXPECT_EQ(object.value(c.member), before);
+            EXPECT_FALSE(object.isSpecified(c.member));
+        }
+    }
+}

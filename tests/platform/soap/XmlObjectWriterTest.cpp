@@ -64,3 +64,12 @@ TEST_F(XmlObjectWriterTest, FilledObjectWritesEnumNamesArraysAndNestedNamespaces
                                   "<n4:string xmlns:n4=\"http://example.org/arrays\">y</n4:string></Tags>"
                                   "<Total>12</Total>")));
 }
+
+TEST_F(XmlObjectWriterTest, TextThatXmlCannotCarryIsRefusedRatherThanChanged)
+{
+    RemotableObject holderObject(*holder);
+    holderObject.setValue("Rotulo", QStringLiteral("a\u0001b"));
+    EXPECT_THROW(xml(holderObject), std::invalid_argument);
+    holderObject.setValue("Rotulo", QStringLiteral("a\tb"));
+    EXPECT_EQ(xml(holderObject), root(QStringLiteral("<Rotulo>a\tb</Rotulo><Total>0</Total>")));
+}
