@@ -210,3 +210,31 @@ TEST_F(ServiceXmlTest, OneContractWritesTheSameFromEveryUnitThatBindsIt)
     for (const QString &other : written)
         EXPECT_EQ(other, written[0]);
 }
+
+TEST_F(ServiceXmlTest, ValueArraysWriteTheirItemsOrRefuseWhatTheItemTypeCannotHold)
+{
+    auto carga = create("WSCargas", "CargaIntegracao");
+    auto dias = std::make_shared<ValueArray>();
+    dias->items = {1, QStringLiteral("Sabado")}; // an ordinal and a name
+    carga->setValueArray("DiasRestricaoEntrega", dias);
+    EXPECT_EQ(xml(*carga),
+              expected("<CargaIntegracao {decl}><DiasRestricaoEntrega>"
+                       "<n1:DiaSemana xmlns:n1=\"%1\">Segunda</n1:DiaSemana>"
+                       "<n2:DiaSemana xmlns:n2=\"%1\">Sabado</n2:DiaSemana>"
+                       "</DiasRestricaoEntrega></CargaIntegracao>",
+                       dc("Dominio.ObjetosDeValor.WebService.Carga"))
+                  .arg(dc("Dominio.ObjetosDeValor.Embarcador.Enumeradores")));
+    dias->items = {QStringLiteral("Segunda-feira")};
+    EXPECT_THROW(xml(*carga), std::out_of_range);
+
+    auto page = create("WSCTe", "PaginacaoOfint");
+    auto itens = std::make_shared<ValueArray>();
+    itens->items = {7, qint64(5000000000LL)};
+    page->setValueArray("Itens", itens);
+    EXPECT_THROW(xml(*page), std::invalid_argument);
+    itens->items = {7};
+    EXPECT_EQ(xml(*page), expected("<PaginacaoOfint {decl}><Itens><n1:int xmlns:n1=\"%1\">7</n1:int></Itens>"
+                                   "</PaginacaoOfint>",
+                                   dc("DAZ.WebService"))
+                              .arg(namespaces.serializationArraysNamespace()));
+}

@@ -79,8 +79,7 @@ static std::optional<bool> booleanValue(const QVariant &value)
     return std::nullopt;
 }
 
-// The value in the member's own type, or nothing when it does not fit the member exactly.
-static std::optional<QVariant> memberValue(const QVariant &value, MemberKind kind)
+std::optional<QVariant> exactValue(const QVariant &value, MemberKind kind)
 {
     auto ranged = [&](qint64 min, qint64 max) -> std::optional<qint64> {
         const std::optional<qint64> n = wholeNumber(value);
@@ -217,7 +216,7 @@ void RemotableObject::setValue(const QString &member, const QVariant &value)
     } else if (info->kind == MemberKind::Any) {
         slot.value = value;
     } else {
-        std::optional<QVariant> converted = memberValue(value, info->kind);
+        std::optional<QVariant> converted = exactValue(value, info->kind);
         if (!converted)
             throw std::invalid_argument(("value does not fit " + m_class.name() + "." + member).toStdString());
         slot.value = std::move(*converted);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace soap {
@@ -79,5 +80,7 @@ private:
 };
 
 QVariant emptyValue(MemberKind kind);
+// The value in a member kind's own type, or nothing when that kind cannot hold it exactly.
+std::optional<QVariant> exactValue(const QVariant &value, MemberKind kind);
 
 } // namespace soap

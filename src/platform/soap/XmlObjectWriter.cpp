@@ -72,10 +72,24 @@ QString xmlText(const QVariant &value, MemberKind kind, const EnumType *enumType
     case MemberKind::Double:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case MemberKind::Enumeration: {
-        const int ordinal = value.toInt();
-        if (!enumType || ordinal < 0 || ordinal >= enumType->values().size())
+        if (!enumType)
+            throw std::out_of_range("enumeration value without its enumeration");
+        // Value arrays may hold names as well as ordinals; a name must be one of the enumeration's.
+        if (value.typeId() == QMetaType::QString) {
+            if (enumType->ordinal(value.toString()) < 0)
+                throw std::out_of_range(("not a value of " + enumType->name() + ": " + value.toString()).toStdString());
+            return value.toString();
+        }
+        const std::optional<QVariant> ordinal = exactValue(value, MemberKind::Int32);
+        if (!ordinal || ordinal->toInt() < 0 || ordinal->toInt() >= enumType->values().size())
             throw std::out_of_range("enumeration ordinal out of range");
-        return enumType->values().at(ordinal);
+        return enumType->values().at(ordinal->toInt());
+    }
+    case MemberKind::Int32: {
+        const std::optional<QVariant> number = exactValue(value, MemberKind::Int32);
+        if (!number)
+            throw std::invalid_argument(("not a 32-bit integer: " + value.toString()).toStdString());
+        return number->toString();
     }
     default:
         return value.toString();
