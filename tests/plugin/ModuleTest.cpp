@@ -1,6 +1,7 @@
 // The module's units linked in directly: helper routines on the embedded server, the data
 // module's session set-up and DBSync's handling of the parameter list.
 #include "TestDatabase.h"
+#include "RecordingDriver.h"
 
 #include "ModuleLifecycle.h"
 #include "Rotinas.h"
@@ -22,6 +23,8 @@
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -316,6 +319,118 @@ TEST_F(ModuleTest, LocalisationFileBesideTheHostExecutableIsReadAtLoad)
     module::unload();
     module::startUp();   // no file: built-in texts
     EXPECT_FALSE(DataModule_Library->cxLocalizer.isActive());
+}
+
+// Database1 on a server that records what it receives: the exact texts, line breaks and blanks
+// included, and how each value is bound.
+class ModuleStatementsTest : public ModuleTest {
+protected:
+    void SetUp() override
+    {
+        ModuleTest::SetUp();
+        RecordingDriver::install();
+        RecordingDriver::statements().clear();
+        RecordingDriver::script() = [](const QString &sql) -> ScriptedRows {
+            if (sql.contains(QLatin1String("RAZAO_SOCIAL")))
+                return {{"NOME"}, {{QStringLiteral("Açougue São João")}}, {}};
+            if (sql.contains(QLatin1String("LOGOTIPO")))
+                return {{"LOGOTIPO"}, {{QVariant(QMetaType(QMetaType::QByteArray))}}, {}};
+            if (sql.contains(QLatin1String("Get_Empresa")))
+                return {{"EMPRESA"}, {{12.0}}, {}};
+            if (sql.contains(QLatin1String("SYSDATE")))
+                return {{"Data"}, {{QDateTime(QDate(2026, 5, 10), QTime(23, 4, 5))}}, {}};
+            if (sql.startsWith(QLatin1String("select * from kadro.kadro_session")))
+                return {{"name", "c_value", "n_value"}, {{"*BDE*USER NAME", "x", 1.0}}, {}};
+            return {};
+        };
+        database1().close();
+        database1().setParams({QStringLiteral("DRIVER=%1").arg(QLatin1String(RecordingDriver::name)),
+                               QStringLiteral("DEFAULT COMPANY=5")});
+    }
+
+    void TearDown() override
+    {
+        database1().close();
+        RecordingDriver::script() = {};
+        ModuleTest::TearDown();
+    }
+
+    // Each statement since the last call, followed by its binds as " :name=type:value"; one
+    // statement from the next by a line "--".
+    static std::string sent()
+    {
+        QStringList lines;
+        for (const RecordedStatement &s : RecordingDriver::statements()) {
+            QString line = s.sql;
+            for (auto it = s.binds.begin(); it != s.binds.end(); ++it)
+                line += QStringLiteral(" %1=%2:%3").arg(it.key(), QLatin1String(it.value().typeName()),
+                                                        it.value().toString());
+            lines << line;
+        }
+        RecordingDriver::statements().clear();
+        return lines.join(QStringLiteral("\n--\n")).toStdString();
+    }
+
+    static std::string expected(const QStringList &statements)
+    {
+        return statements.join(QStringLiteral("\n--\n")).toStdString();
+    }
+};
+
+TEST_F(ModuleStatementsTest, AConnectionOfItsOwnSetsTheSessionUpStatementByStatement)
+{
+    kadro::server::ServerSettings settings;
+    Rotinas::ApagaClausulaIn(1);
+    EXPECT_EQ(sent(), expected({
+                          QStringLiteral("SET ROLE KADRO_USER IDENTIFIED BY \"%1\"").arg(*settings.rolePassword()),
+                          "BEGIN KADRO.SET_NLS_PARAMETERS; END;",
+                          "BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END; :empresa=double:5",
+                          "DELETE KADRO.CLAUSULA_IN WHERE CHAVE = :Chave :Chave=qlonglong:1",
+                      }));
+    DataModule_Library->SetEmpresa(3);
+    EXPECT_EQ(sent(), expected({"BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END; :empresa=double:3"}));
+}
+
+TEST_F(ModuleStatementsTest, RoutinesSendTheirStatementsAsWritten)
+{
+    Rotinas::ApagaClausulaIn(1);   // connects
+    sent();
+    const QString insert = QStringLiteral("INSERT INTO KADRO.CLAUSULA_IN ( CHAVE , \n%1\nVALUES ( :CHAVE , :DADOS )");
+    struct Case {
+        const char *routine;
+        std::function<void()> call;
+        QStringList statements;
+    } cases[] = {
+        {"NomeEmpresa", [] { EXPECT_EQ(Rotinas::NomeEmpresa(7), QStringLiteral("AçOUGUE SãO JOãO")); },
+         {"select RAZAO_SOCIAL NOME from KADRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa :empresa=double:7"}},
+        {"NomeEmpresa(0)", [] { Rotinas::NomeEmpresa(0); }, {}},
+        {"LogotipoEmpresa", [] { EXPECT_FALSE(Rotinas::LogotipoEmpresa()); },
+         {"SELECT LOGOTIPO FROM KADRO_FIS.EMPRESA\n WHERE CODIGO_EMPRESA = KADRO.PKG_KADRO.GET_EMPRESA"}},
+        {"EmpresaAtual", [] { EXPECT_EQ(Rotinas::EmpresaAtual(), QVariant(12)); },
+         {"select KADRO.PKG_KADRO.Get_Empresa EMPRESA from dual"}},
+        {"DataHoraServidor",
+         [] { EXPECT_EQ(Rotinas::DataHoraServidor(), QDateTime(QDate(2026, 5, 10), QTime(23, 4, 5))); },
+         {"SELECT SYSDATE \"Data\" FROM DUAL"}},
+        {"ApagaClausulaIn", [] { Rotinas::ApagaClausulaIn(-4); },
+         {"DELETE KADRO.CLAUSULA_IN WHERE CHAVE = :Chave :Chave=qlonglong:-4"}},
+        {"InsereClausulaIn(int)", [] { Rotinas::InsereClausulaIn(1, 42); },
+         {insert.arg("NUMERO ) ") + " :CHAVE=qlonglong:1 :DADOS=QString:42"}},
+        {"InsereClausulaIn(double)", [] { Rotinas::InsereClausulaIn(1, 2.5); },
+         {insert.arg("NUMERO ) ") + " :CHAVE=qlonglong:1 :DADOS=QString:2,5"}},
+        {"InsereClausulaIn(date)", [] { Rotinas::InsereClausulaIn(2, QDate(2026, 2, 8)); },
+         {insert.arg("DATA )") + " :CHAVE=qlonglong:2 :DADOS=QString:08/02/2026"}},
+        {"InsereClausulaIn(text)", [] { Rotinas::InsereClausulaIn(1, QStringLiteral("d'Ávila")); },
+         {insert.arg("CARACTER ) ") + " :CHAVE=qlonglong:1 :DADOS=QString:d'Ávila"}},
+        {"InsereClausulaIn(bool)", [] { EXPECT_THROW(Rotinas::InsereClausulaIn(1, true), ui::Error); }, {}},
+        {"LeParametrosSessao", [] { EXPECT_EQ(Rotinas::LeParametrosSessao(), QStringLiteral("USER NAME=x\r\n")); },
+         {"select * from kadro.kadro_session where name like '*BDE*%' order by n_value",
+          "delete kadro.kadro_session where name like '*BDE*%'"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.routine);
+        c.call();
+        EXPECT_EQ(sent(), expected(c.statements));
+    }
 }
 
 TEST(ModuleRules, LanguageLine)
