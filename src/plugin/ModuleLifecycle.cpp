@@ -78,11 +78,10 @@ QString hostConnectionName(const KadroHostHandle *handle)
     return QString::fromUtf8(handle->connectionName);
 }
 
-QDateTime toSeconds(const QDateTime &value)
+QDateTime wallClock(const QDateTime &value)
 {
-    // Wall-clock readings of both machines, without time zone or daylight saving shifts.
-    return QDateTime(value.date(), QTime(value.time().hour(), value.time().minute(), value.time().second()),
-                     Qt::UTC);
+    // The reading as shown on each machine, without time zone or daylight saving shifts.
+    return QDateTime(value.date(), value.time(), Qt::UTC);
 }
 
 } // namespace
@@ -150,8 +149,8 @@ void dbSync(const KadroHostHandle *handle)
 
 bool clocksAgree(const QDateTime &server, const QDateTime &local)
 {
-    const qint64 apart = toSeconds(server).secsTo(toSeconds(local));
-    constexpr qint64 threeHours = 3 * 60 * 60;   // 0.125 day
+    const qint64 apart = wallClock(server).msecsTo(wallClock(local));
+    constexpr qint64 threeHours = 3 * 60 * 60 * 1000;   // 0.125 day
     return apart >= -threeHours && apart <= threeHours;
 }
 

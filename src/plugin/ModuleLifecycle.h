@@ -27,8 +27,8 @@ void unload();
 // module application's default error box.
 void reportError(const std::exception &error) noexcept;
 
-// The clock check of the modal window: more than three hours apart refuses. Both values are
-// compared to the second (the server's clock has no finer grain).
+// The clock check of the modal window: more than three hours apart, either way, refuses;
+// exactly three hours passes. The workstation's milliseconds count.
 bool clocksAgree(const QDateTime &server, const QDateTime &local);
 
 // The whole number of the LANGUAGE line of a "name=value" list; 1 where there is none.

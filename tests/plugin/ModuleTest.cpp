@@ -469,8 +469,9 @@ TEST(ModuleRules, ClockCheckBoundaryIsThreeHoursEitherWay)
     };
     for (const Case &c : cases)
         EXPECT_EQ(module::clocksAgree(local.addSecs(c.serverAhead), local), c.agree) << c.serverAhead;
-    // The workstation's milliseconds do not count: the server has none.
-    EXPECT_TRUE(module::clocksAgree(local.addSecs(-3 * 3600), local.addMSecs(999)));
+    // The server's clock has whole seconds, the workstation's milliseconds: they count.
+    EXPECT_FALSE(module::clocksAgree(local.addSecs(-3 * 3600), local.addMSecs(1)));
+    EXPECT_TRUE(module::clocksAgree(local.addSecs(3 * 3600), local.addMSecs(999)));
 }
 
 } // namespace
