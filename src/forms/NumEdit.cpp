@@ -244,13 +244,36 @@ bool TNumEdit::fitsInBox(const QString &candidate) const
     return fontMetrics().horizontalAdvance(candidate) <= contents.width() - editMargins;
 }
 
+namespace {
+
+// Switching windows or opening a pop-up leaves the box the window's focused control: no exit
+// on the way out, no enter on the way back.
+bool leavesFocusedControl(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+} // namespace
+
 void TNumEdit::focusInEvent(QFocusEvent *event)
 {
+    if (m_entered) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
+    m_entered = true;
     rewriteFixed();
     QLineEdit::focusInEvent(event);
     emit OnEnter();
     selectAll();
     m_selectOnClick = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumEdit::hideEvent(QHideEvent *event)
+{
+    // A window shown again gives its controls a fresh enter.
+    m_entered = false;
+    QLineEdit::hideEvent(event);
 }
 
 void TNumEdit::mousePressEvent(QMouseEvent *event)
@@ -266,6 +289,11 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     m_selectOnClick = false;
+    if (leavesFocusedControl(event->reason())) {
+        update();
+        return;
+    }
+    m_entered = false;
     if (rangeCheckPasses()) {
         update();
         emit OnExit();

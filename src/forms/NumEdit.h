@@ -71,6 +71,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void beep();
@@ -83,4 +84,5 @@ private:
     double m_minValue = 0;
     double m_maxValue = 0;
     bool m_selectOnClick = false;
+    bool m_entered = false; // the focus came in and has not left for another control
 };

@@ -57,6 +57,16 @@ TEST_F(NumEditTest, KeyFilterAcceptsOnlyAWellFormedNumber)
         {"12,55", 4, 0, 2, u'\b', "12,5", 3, false},  // removes one character, not two
         {"12,55", 4, 0, 2, QChar(3), "12,55", 4, false}, // copying changes nothing
         {"", 0, 0, 2, u'-', "-", 1, false},
+        {"-12", 0, 3, 2, u'5', "5", 1, false},        // all selected: the minus is no obstacle
+        {"-12", 0, 0, 2, u',', "-12", 0, true},       // nor a separator in front of the minus
+        {"12,5", 0, 4, 2, u',', ",", 1, false},       // all selected: the separator replaces it
+        {"12,5", 0, 2, 2, u',', "12,5", 3, false},    // part selected: caret past the separator
+        {"123", 1, 0, 2, u',', "1,23", 2, false},     // exactly the decimals follow: nothing cut
+        {"12,55", 3, 0, 2, u'7', "12,75", 4, false},  // caret right after the separator
+        {"12,55", 1, 0, 2, u'3', "132,55", 2, false}, // the whole part is free to grow
+        {"-12,5", 5, 0, 2, u'-', "12,5", 4, false},
+        {"12,5", 1, 2, 2, u'-', "-12,5", 2, false},   // part selected: toggled, not replaced
+        {"12", 2, 0, 2, u' ', "12", 2, true},
     };
     for (const KeyCase &c : cases) {
         TNumEdit edit;

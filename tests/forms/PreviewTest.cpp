@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include "report/Report.h"
@@ -116,6 +117,63 @@ TEST_F(PreviewTest, APageNumberThatIsNotWholeIsReportedAndThePageStays)
     EXPECT_EQ(viewer().absolutePageNo(), 2);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains("1,5"));
+}
+
+TEST_F(PreviewTest, AnErrorBoxTakingTheFocusDoesNotReportTheSamePageAgain)
+{
+    ui::ModuleApplication application;
+    int errors = 0;
+    QWidget errorBox;
+    application.setExceptionHook([&](QObject *, const std::exception &) {
+        ++errors;
+        // The error box is a window of its own: the page box loses the focus to it and gets it back.
+        errorBox.show();
+        QApplication::setActiveWindow(&errorBox);
+        QCoreApplication::processEvents();
+        errorBox.hide();
+        QApplication::setActiveWindow(preview.get());
+        QCoreApplication::processEvents();
+    });
+    f().NumEdit1->setText("1,5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(f().NumEdit1->hasFocus());
+    EXPECT_EQ(f().NumEdit1->text(), "1,5"); // coming back is no new enter: the text stays as typed
+}
+
+TEST_F(PreviewTest, ControlsCarryTheirCaptionsHintsEntriesAndShortcuts)
+{
+    const std::pair<const char *, const char *> hints[] = {
+        {"B_Sair", "Fechar a janela"},          {"B_Imprime", "Imprimir o relatório"},
+        {"SpeedButton3", "Primeira página"},    {"SpeedButton4", "Página anterior"},
+        {"NumEdit1", "Ir para a página ..."},   {"SpeedButton5", "Próxima página"},
+        {"SpeedButton6", "Última página"},      {"AdrockComboBox1", "Zoom"},
+    };
+    for (const auto &[name, hint] : hints) {
+        auto *control = preview->findChild<QWidget *>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->toolTip(), QString(hint)) << name;
+    }
+    EXPECT_EQ(preview->windowTitle(), "Visualização");
+    EXPECT_EQ(preview->findChild<QToolButton *>("B_Sair")->text(), "&Sair");
+    EXPECT_EQ(preview->findChild<QToolButton *>("B_Imprime")->text(), "&Imprime");
+
+    QStringList entries;
+    for (int i = 0; i < f().AdrockComboBox1->count(); ++i)
+        entries.append(f().AdrockComboBox1->itemText(i));
+    EXPECT_EQ(entries, QStringList({"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%",
+                                    "75%", "100%", "150%"}));
+    EXPECT_FALSE(f().AdrockComboBox1->isEditable());
+
+    QStringList menu;
+    for (QAction *action : preview->popupMenu()->actions())
+        menu.append(action->isSeparator() ? "-" : action->text() + " " + action->shortcut().toString());
+    EXPECT_EQ(menu, QStringList({"Imprime Ctrl+P", "-", "Ir para página ... Ctrl+G", "Zoom Ctrl+Z", "-", "Sair Esc"}));
+
+    EXPECT_EQ(f().NumEdit1->Decimals(), 0);
+    EXPECT_TRUE(f().NumEdit1->ShowSeparator());
+    EXPECT_EQ(f().NumEdit1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    EXPECT_TRUE(f().NumEdit1->font().bold());
 }
 
 TEST_F(PreviewTest, ZoomListSetsTheViewerZoomAndGivesTheFocusBack)
