@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "InstallationSettings.h"
+#include "SessionSetUp.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -79,14 +80,7 @@ void HostSession::open(const HostConnectionOptions &options)
 
     m_database = std::make_unique<db::Database>();
     m_database->attach(m_connectionName);
-    db::Query query(*m_database);
-    query.setText(settings.setRoleStatement());
-    query.execSql();
-    query.setText(QStringLiteral("BEGIN KADRO.SET_NLS_PARAMETERS; END;"));
-    query.execSql();
-    query.setText(QStringLiteral("BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END;"));
-    query.paramByName(QStringLiteral("empresa")).setAsFloat(options.company);
-    query.execSql();
+    setUpSession(*m_database, settings, options.company);
     m_company = options.company;
 
     if (options.serverClockOffset && driver == QLatin1String("QSQLITE")) {

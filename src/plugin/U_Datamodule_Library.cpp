@@ -1,6 +1,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "InstallationSettings.h"
+#include "SessionSetUp.h"
 
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -95,15 +96,7 @@ void TDataModule_Library::DataModuleCreate()
 
 void TDataModule_Library::Database1AfterConnect(db::Database &Sender)
 {
-    const InstallationSettings settings = InstallationSettings::read();
-    db::Query query(*Database1);
-    query.setText(settings.setRoleStatement());
-    query.execSql();
-    query.setText(QStringLiteral("BEGIN KADRO.SET_NLS_PARAMETERS; END;"));
-    query.execSql();
-    query.setText(QString::fromLatin1(kSetEmpresa));
-    query.paramByName(QStringLiteral("empresa")).setAsFloat(defaultCompany(Sender));
-    query.execSql();
+    setUpSession(*Database1, InstallationSettings::read(), defaultCompany(Sender));
 }
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
