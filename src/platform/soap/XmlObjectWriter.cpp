@@ -150,6 +150,9 @@ void XmlObjectWriter::writeObjectElement(QXmlStreamWriter &xml, const Remotable 
                                          const QString &name) const
 {
     if (auto *dateTime = dynamic_cast<const XsDateTime *>(&object)) {
+        // An empty element is no xs:dateTime: the peer would reject the document, so refuse it here.
+        if (!dateTime->value().isValid())
+            throw std::invalid_argument(("date-time without a value in " + name).toStdString());
         xml.writeTextElement(ns, name, dateTime->toXml());
     } else if (auto *decimal = dynamic_cast<const XsDecimal *>(&object)) {
         xml.writeTextElement(ns, name, decimal->text());

@@ -65,11 +65,14 @@ TEST_F(XmlObjectWriterTest, FilledObjectWritesEnumNamesArraysAndNestedNamespaces
                                   "<Total>12</Total>")));
 }
 
-TEST_F(XmlObjectWriterTest, TextThatXmlCannotCarryIsRefusedRatherThanChanged)
+TEST_F(XmlObjectWriterTest, ValuesWithoutAnXmlFormAreRefusedRatherThanChanged)
 {
     RemotableObject holderObject(*holder);
     holderObject.setValue("Rotulo", QStringLiteral("a\u0001b"));
     EXPECT_THROW(xml(holderObject), std::invalid_argument);
     holderObject.setValue("Rotulo", QStringLiteral("a\tb"));
     EXPECT_EQ(xml(holderObject), root(QStringLiteral("<Rotulo>a\tb</Rotulo><Total>0</Total>")));
+
+    (void)holderObject.setObject("Data", std::make_unique<XsDateTime>());
+    EXPECT_THROW(xml(holderObject), std::invalid_argument);
 }
