@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <iterator>
 
 namespace report {
 
@@ -49,20 +50,42 @@ NumberFormat::Section NumberFormat::parseSection(const QString &text)
     return s;
 }
 
+namespace {
+
+// std::pow with an integer exponent takes the slow logarithm path; a report formats millions of amounts.
+double powerOfTen(int exponent)
+{
+    static constexpr double table[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    return exponent >= 0 && exponent < int(std::size(table)) ? table[exponent] : std::pow(10.0, exponent);
+}
+
+} // namespace
+
 QString NumberFormat::format(double value, const QLocale &locale) const
 {
     if (m_sections == 0)
         return defaultText(value, locale);
     // The sign is decided on the rounded amount, so -0.001 prints as zero, never "-0,00".
-    const double scale = std::pow(10.0, m_positive.decimals);
+    const double scale = powerOfTen(m_positive.decimals);
     const double rounded = std::round(std::abs(value) * scale) / scale;
     const bool negative = value < 0 && rounded != 0.0;
     const Section &s = (negative && m_sections == 2) ? m_negative : m_positive;
-    QLocale loc = locale;
-    loc.setNumberOptions(s.thousands ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    QString text = s.prefix + loc.toString(rounded, 'f', s.decimals) + s.suffix;
+    const bool wantsGroups = s.thousands;
+    const bool hasGroups = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
+    QString text;
+    if (wantsGroups == hasGroups) {
+        text = locale.toString(rounded, 'f', s.decimals); // no copy of the locale to detach
+    } else {
+        QLocale loc = locale;
+        loc.setNumberOptions(wantsGroups ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+        text = loc.toString(rounded, 'f', s.decimals);
+    }
+    if (!s.prefix.isEmpty())
+        text.prepend(s.prefix);
+    if (!s.suffix.isEmpty())
+        text.append(s.suffix);
     if (negative && m_sections == 1)
-        text.prepend(loc.negativeSign());
+        text.prepend(locale.negativeSign());
     return text;
 }
 
