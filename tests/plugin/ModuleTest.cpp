@@ -3,6 +3,8 @@
 #include "TestDatabase.h"
 #include "RecordingDriver.h"
 
+#include "ModalWatcher.h"
+
 #include "ModuleLifecycle.h"
 #include "Rotinas.h"
 #include "C_PesquisaGlobal.h"
@@ -318,6 +320,18 @@ TEST_F(ModuleTest, LocalisationFileBesideTheHostExecutableIsReadAtLoad)
 
     module::unload();
     module::startUp();   // no file: built-in texts
+    EXPECT_FALSE(DataModule_Library->cxLocalizer.isActive());
+
+    // A file that cannot be read: the default error box, and the module starts all the same.
+    module::unload();
+    ASSERT_TRUE(QDir().mkdir(path));
+    ModalWatcher watcher;
+    module::startUp();
+    QDir().rmdir(path);
+    ASSERT_EQ(watcher.seen().size(), 1u);
+    EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(watcher.seen()[0].text.contains(path)) << watcher.seen()[0].text.toStdString();
+    ASSERT_TRUE(DataModule_Library);
     EXPECT_FALSE(DataModule_Library->cxLocalizer.isActive());
 }
 
