@@ -300,3 +300,24 @@ TEST_F(RegistryAnswersTest, RavexTypesAndTheirSixArrayItemNames)
     EXPECT_EQ(cls("WSIntegracaoRavex", "Entrega").member("Sequencia").kind, MemberKind::Int16);
     EXPECT_EQ(cls("WSIntegracaoRavex", "ReturnDataset").member("schema").flags, 128u);
 }
+
+TEST_F(RegistryAnswersTest, TypesAreRegisteredAsDeclaredEachElementClassRightAfterItsContentClass)
+{
+    const auto &classes = runtime.types().classes();
+    QStringList ravex;
+    for (const ClassEntry &e : classes) {
+        if (e.cls->unit() == QLatin1String("WSIntegracaoRavex"))
+            ravex << e.cls->name();
+    }
+    EXPECT_EQ(ravex.mid(0, 8), QStringList({"sgrRetornaReservasClienteResult2", "sgrRetornaReservasClienteResult",
+                                            "ReturnDataset", "ReturnDataset2", "sgrRetornaReservasCliente",
+                                            "sgrAdicionarProgramacaoResult", "Retorno2", "Retorno"}));
+    for (size_t i = 0; i < classes.size(); ++i) {
+        if (!classes[i].cls->base())
+            continue;
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(classes[i - 1].cls, classes[i].cls->base()) << classes[i].cls->name().toStdString();
+        EXPECT_EQ(classes[i].ns, classes[i - 1].ns);
+        EXPECT_EQ(classes[i].xmlName(), classes[i - 1].xmlName());
+    }
+}

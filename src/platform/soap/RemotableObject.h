@@ -19,7 +19,7 @@ struct ObjectArray
     std::vector<std::unique_ptr<Remotable>> items;
 };
 
-// An array of values (texts, integers, variants, bytes or enumeration ordinals), shared by reference.
+// An array of values (texts, integers, variants, bytes, enumeration ordinals or names), shared by reference.
 struct ValueArray
 {
     QVariantList items;
