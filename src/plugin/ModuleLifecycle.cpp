@@ -129,9 +129,11 @@ void dbSync(const KadroHostHandle *handle)
 {
     ui::ModuleApplication &app = requireApplication();
     app.mainWindow();
-    app.setExceptionHook([](QObject *sender, const std::exception &error) {
+    app.setExceptionHook([&app](QObject *sender, const std::exception &error) {
         if (F_Erro)
             F_Erro->Translate(sender, error);
+        else   // released by LibExit: the error is still shown
+            app.showDefaultError(QString::fromUtf8(error.what()));
     });
     if (!DataModule_Library)   // called after LibExit
         throw ui::Error(QStringLiteral("The module has been released"));

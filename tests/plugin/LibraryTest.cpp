@@ -176,8 +176,11 @@ TEST_F(LibraryTest, LibExitRightAfterLoadAndALaterLoadWorks)
     EXPECT_EQ(plugin.lastError(), QString());
     {
         ModalWatcher watcher;
-        plugin.dbSync(&handle);   // unsupported after LibExit, but no crash
+        plugin.dbSync(&handle);   // unsupported after LibExit, but no crash and no lost error
         EXPECT_FALSE(plugin.lastError().isEmpty());
+        ASSERT_EQ(watcher.seen().size(), 1u);
+        EXPECT_EQ(watcher.seen()[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(watcher.seen()[0].text, plugin.lastError());
     }
     plugin.unload();
 
