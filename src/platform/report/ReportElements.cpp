@@ -246,23 +246,36 @@ void Image::setPicture(const QImage &picture)
 void Image::setTransparent(bool on)
 {
     m_transparent = on;
+    m_transparentCopies.clear();
     prepareDrawn();
 }
 
 void Image::prepareDrawn()
 {
     m_drawn = m_picture;
-    if (m_transparent && !m_drawn.isNull()) {
-        m_drawn = m_drawn.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = m_drawn.pixel(0, m_drawn.height() - 1);
-        for (int y = 0; y < m_drawn.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(m_drawn.scanLine(y));
-            for (int x = 0; x < m_drawn.width(); ++x) {
-                if (line[x] == key)
-                    line[x] = qRgba(0, 0, 0, 0);
-            }
+    if (!m_transparent || m_drawn.isNull())
+        return;
+    // Row events set the same few pictures again and again: each is made transparent once and
+    // every page shares that copy instead of holding one per row.
+    for (const auto &[sourceKey, drawn] : m_transparentCopies) {
+        if (sourceKey == m_picture.cacheKey()) {
+            m_drawn = drawn;
+            return;
         }
     }
+    m_drawn = m_drawn.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = m_drawn.pixel(0, m_drawn.height() - 1);
+    for (int y = 0; y < m_drawn.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(m_drawn.scanLine(y));
+        for (int x = 0; x < m_drawn.width(); ++x) {
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    constexpr std::size_t kept = 8;
+    if (m_transparentCopies.size() == kept)
+        m_transparentCopies.erase(m_transparentCopies.begin());
+    m_transparentCopies.emplace_back(m_picture.cacheKey(), m_drawn);
 }
 
 void Image::draw(Canvas &canvas, const DrawContext &context) const

@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace report {
 
@@ -212,6 +214,7 @@ private:
 
     QImage m_picture;
     QImage m_drawn;
+    std::vector<std::pair<qint64, QImage>> m_transparentCopies; // by the source's cache key
     bool m_stretch = false;
     bool m_center = false;
     bool m_transparent = false;

@@ -4,6 +4,7 @@
 #include "report/ScreenDevice.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace report;
 using reporttest::RecordingCanvas;
@@ -190,6 +191,46 @@ TEST(ReportEngine, BeforePrintEventsSetCaptionsAndPicturesForTheirOwnBandOnly)
     EXPECT_EQ(after("2"), QStringList({"neg", "<image>"}));
     EXPECT_EQ(after("3"), QStringList({"neg", "<image>"}));
     EXPECT_EQ(r.pipeline.movedTo, 3);
+}
+
+// Keeps the pictures drawn.
+class ImageCanvas : public Canvas
+{
+public:
+    void text(const QRectF &, int, int, const QString &) override {}
+    void line(QPointF, QPointF, double) override {}
+    void image(const QRectF &, const QImage &image) override { images.push_back(image); }
+    std::vector<QImage> images;
+};
+
+TEST(ReportEngine, TransparentPictureSetRowAfterRowIsMadeOnceAndShared)
+{
+    GroupedReport r(fiveRows());
+    Image &lamp = r.report.detail().add<Image>("lamp", QRectF(60, 0, 4, 4));
+    lamp.setTransparent(true);
+    auto lampOf = [](QColor colour) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setPixel(1, 1, colour.rgb());
+        return picture;
+    };
+    const QImage green = lampOf(Qt::green);
+    const QImage red = lampOf(Qt::red);
+    r.report.detail().beforePrint = [&] { lamp.setPicture(r.report.currentValue("V").toDouble() < 0 ? red : green); };
+
+    const auto layout = r.report.prepare();
+    ImageCanvas canvas;
+    for (int page = 0; page < layout->pageCount(); ++page)
+        r.report.renderPage(*layout, page, canvas);
+    ASSERT_EQ(canvas.images.size(), 5u);
+    std::set<qint64> copies;
+    for (const QImage &drawn : canvas.images) {
+        copies.insert(drawn.cacheKey());
+        EXPECT_EQ(qAlpha(drawn.pixel(0, 3)), 0); // the background colour is see-through
+    }
+    EXPECT_EQ(copies.size(), 2u); // one green, one red, however many rows
+    EXPECT_EQ(QColor(canvas.images[1].pixel(1, 1)), QColor(Qt::red));
+    EXPECT_EQ(QColor(canvas.images[0].pixel(1, 1)), QColor(Qt::green));
 }
 
 TEST(ReportEngine, ScreenDeviceDrawsPagesOnlyWhenAskedAndFindsText)
