@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,17 @@ TEST_F(ModuleTest, TheWindowVariableHoldsTheLatestWindowWhileItExists)
     EXPECT_TRUE(first->isVisible() && F_RAcertoPastaFechamentoViagem->isVisible());
     module::unload();
     EXPECT_EQ(F_RAcertoPastaFechamentoViagem, nullptr);
+}
+
+TEST_F(ModuleTest, AServerClockErrorLeavesTheModalWindowUnshownUntilUnload)
+{
+    cutOffDatabase1();
+    EXPECT_THROW(module::openSettlementWindow(true), db::DatabaseError);
+    const QPointer<TF_RAcertoPastaFechamentoViagem> window = F_RAcertoPastaFechamentoViagem;
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->isVisible());
+    module::unload();
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(ModuleTest, LocalisationFileBesideTheHostExecutableIsReadAtLoad)
