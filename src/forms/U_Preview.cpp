@@ -3,6 +3,7 @@
 #include "ui_U_Preview.h"
 
 #include "ModuleApplication.h"
+#include "report/NumberFormat.h"
 #include "report/Report.h"
 
 #include <QContextMenuEvent>
@@ -116,9 +117,10 @@ void TF_Preview::goToTypedPage()
 {
     ui::runGuarded(ui->NumEdit1, [this] {
         const double typed = ui->NumEdit1->Value();
+        // The value is written as a number and read back as a whole one: "1,5" cannot be.
         if (typed != std::floor(typed) || std::abs(typed) > 2147483647.0)
             throw std::invalid_argument(
-                QStringLiteral("'%1' não é um número inteiro válido").arg(ui->NumEdit1->text()).toStdString());
+                QStringLiteral("'%1' não é um número inteiro válido").arg(report::defaultText(typed)).toStdString());
         ui->ppViewer1->gotoPage(int(typed));
     });
 }

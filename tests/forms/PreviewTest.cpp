@@ -112,11 +112,11 @@ TEST_F(PreviewTest, APageNumberThatIsNotWholeIsReportedAndThePageStays)
     QStringList errors;
     application.setExceptionHook([&](QObject *, const std::exception &e) { errors.append(QString::fromUtf8(e.what())); });
     f().SpeedButton5->click();
-    f().NumEdit1->setText("1,5"); // pasted: the box itself refuses the separator
+    f().NumEdit1->setText("1,50"); // pasted: the box itself refuses the separator
     key(Qt::Key_Return);
     EXPECT_EQ(viewer().absolutePageNo(), 2);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains("1,5"));
+    EXPECT_TRUE(errors.first().contains("'1,5'")) << errors.first().toStdString(); // the value written as a number
 }
 
 TEST_F(PreviewTest, AnErrorBoxTakingTheFocusDoesNotReportTheSamePageAgain)
