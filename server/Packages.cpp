@@ -5,7 +5,6 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -214,34 +213,6 @@ void zeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
     sqlite3_result_null(ctx);
 }
 
-// KADRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title, date): the title's value less the payments
-// made up to that day (time of day ignored); NULL for an unknown title.
-void valorAberto(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    if (isNull(argv[0]) || isNull(argv[1])) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    guarded(ctx, [&] {
-        SqliteStatement q(dbOf(ctx),
-                          "SELECT T.VALOR, "
-                          "       (SELECT TOTAL(ROUND(B.VALOR_BAIXA * 100)) "
-                          "          FROM \"KADRO_FIN.BAIXA_TITULO_RECEBER\" B "
-                          "         WHERE B.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER "
-                          "           AND substr(B.DATA_BAIXA, 1, 10) <= date(?2)) "
-                          "  FROM \"KADRO_FIN.TITULO_RECEBER\" T "
-                          " WHERE T.SEQUENCIAL_TITULO_RECEBER = ?1");
-        q.bindValue(1, argv[0]).bindValue(2, argv[1]);
-        if (!q.step()) {
-            sqlite3_result_null(ctx);
-            return;
-        }
-        // In cents, so that the balance is exact to the cent.
-        const double cents = std::round(q.doubleValue(0) * 100) - q.doubleValue(1);
-        sqlite3_result_double(ctx, cents / 100);
-    });
-}
-
 struct Routine {
     const char *name;
     int arguments;
@@ -257,7 +228,6 @@ constexpr Routine routines[] = {
     {"kadro_srv_contabiliza", 1, contabiliza},
     {"kadro_srv_grava_inconsistencia", 0, gravaInconsistencia},
     {"kadro_srv_zera_inconsistencia", 0, zeraInconsistencia},
-    {"kadro_srv_valor_aberto", 2, valorAberto},
 };
 
 void deleteState(void *p)

@@ -27,6 +27,21 @@ bool hasTempTable(sqlite3 *db, const char *name)
     return q.step();
 }
 
+// Databases written before the open balance had its SQL body name a function that is gone.
+void upgradeRoutines(sqlite3 *db)
+{
+    bool old = false;
+    {
+        SqliteStatement catalogue(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ORA$ROUTINES'");
+        if (catalogue.step()) {
+            SqliteStatement routine(db, "SELECT 1 FROM \"ORA$ROUTINES\" WHERE IMPLEMENTATION = 'kadro_srv_valor_aberto'");
+            old = routine.step();
+        }
+    }
+    if (old)
+        execScript(db, resourceText(QStringLiteral("07_catalogue.sql")));
+}
+
 } // namespace
 
 void install(sqlite3 *db)
@@ -37,8 +52,10 @@ void install(sqlite3 *db)
     // The package state table marks a connection whose routines are registered already.
     const bool installed = hasTempTable(db, "KADRO$PACKAGE_STATE");
     execScript(db, resourceText(QStringLiteral("session.sql")));
-    if (!installed)
+    if (!installed) {
         registerPackages(db);
+        upgradeRoutines(db);
+    }
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)

@@ -14,7 +14,7 @@ CREATE TABLE IF NOT EXISTS "ORA$ROLES" (
   PASSWORD_SHA256  TEXT NOT NULL
 );
 
-DELETE FROM "ORA$ROUTINES" WHERE IMPLEMENTATION LIKE 'kadro\_srv\_%' ESCAPE '\';
+DELETE FROM "ORA$ROUTINES" WHERE OWNER IN ('KADRO', 'KADRO_FIS', 'KADRO_FIN');
 
 INSERT INTO "ORA$ROUTINES" (OWNER, PACKAGE, NAME, KIND, RETURN_TYPE, IMPLEMENTATION) VALUES
   ('KADRO',     'PKG_KADRO',                   'GET_EMPRESA',          'FUNCTION',  'NUMBER',   'kadro_srv_get_empresa'),
@@ -25,4 +25,14 @@ INSERT INTO "ORA$ROUTINES" (OWNER, PACKAGE, NAME, KIND, RETURN_TYPE, IMPLEMENTAT
   ('KADRO_FIS', 'PKG_INCONSISTENCIA_CONTABIL', 'GRAVA_INCONSISTENCIA', 'PROCEDURE', NULL,       'kadro_srv_grava_inconsistencia'),
   ('KADRO_FIS', 'PKG_INCONSISTENCIA_CONTABIL', 'ZERA_INCONSISTENCIA',  'PROCEDURE', NULL,       'kadro_srv_zera_inconsistencia'),
   ('KADRO_FIS', 'PKG_CONTABILIZACAO',          'CONTABILIZA',          'PROCEDURE', NULL,       'kadro_srv_contabiliza'),
-  ('KADRO_FIN', 'PKG_TITULO_RECEBER',          'VALOR_ABERTO',         'FUNCTION',  'NUMBER',   'kadro_srv_valor_aberto');
+  ('KADRO_FIN', 'PKG_TITULO_RECEBER',          'VALOR_ABERTO',         'FUNCTION',  'NUMBER',
+   -- A body written in SQL ($1, $2: the arguments) joins the calling statement's plan: the
+   -- settlement statements call it once per title, where a function of its own would prepare a
+   -- statement on every call. In cents, so that the balance is exact to the cent; payments count
+   -- up to the day of the date, whatever its time.
+   '(SELECT (round("VA$T".VALOR * 100)'
+   || ' - (SELECT total(round("VA$B".VALOR_BAIXA * 100)) FROM "KADRO_FIN.BAIXA_TITULO_RECEBER" AS "VA$B"'
+   || ' WHERE "VA$B".SEQUENCIAL_TITULO_RECEBER = "VA$T".SEQUENCIAL_TITULO_RECEBER'
+   || ' AND substr("VA$B".DATA_BAIXA, 1, 10) <= date($2))) / 100.0'
+   || ' FROM "KADRO_FIN.TITULO_RECEBER" AS "VA$T"'
+   || ' WHERE "VA$T".SEQUENCIAL_TITULO_RECEBER = $1 AND $2 IS NOT NULL)');

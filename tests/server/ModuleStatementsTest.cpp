@@ -131,3 +131,41 @@ TEST_F(ModuleStatementsTest, errorTextAndAccountingInconsistencies)
 }
 
 } // namespace
+
+TEST_F(ModuleStatementsTest, openBalanceCountsPaymentsUpToTheDay)
+{
+    execScript(sqliteHandle(db),
+               "INSERT INTO \"KADRO_FIN.TITULO_RECEBER\" (SEQUENCIAL_TITULO_RECEBER, DATA_EMISSAO, VALOR) VALUES "
+               "(9001, '2024-03-01 00:00:00', 1000.10), (9002, '2024-03-01 00:00:00', 0.30);"
+               "INSERT INTO \"KADRO_FIN.BAIXA_TITULO_RECEBER\" (ID_BAIXA_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+               "DATA_BAIXA, VALOR_BAIXA) VALUES "
+               "(9001, 9001, '2024-03-09 10:00:00', 300.05), (9002, 9001, '2024-03-10 23:59:59', 200.02), "
+               "(9003, 9001, '2024-03-11 00:00:00', 100.01), (9004, 9002, '2024-03-02 00:00:00', 0.10), "
+               "(9005, 9002, '2024-03-02 00:00:00', 0.20)");
+    // By hand: 1000.10 less the payments whose day is on or before the asked day.
+    const struct { QVariant title; QDateTime date; QVariant expected; } cases[] = {
+        {9001, QDateTime(QDate(2024, 3, 8), QTime(23, 59, 59)), 1000.10},
+        {9001, QDateTime(QDate(2024, 3, 9), QTime(8, 0)), 700.05},     // the morning payment of the 9th counts
+        {9001, QDateTime(QDate(2024, 3, 10), QTime(0, 0)), 500.03},    // the late payment of the 10th counts
+        {9001, QDateTime(QDate(2024, 3, 11), QTime(12, 0)), 400.02},
+        {9002, QDateTime(QDate(2024, 3, 2), QTime(0, 0)), 0.0},        // 0.30 - 0.10 - 0.20, exactly zero
+        {99, QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QVariant()},  // unknown title
+        {QVariant(), QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QVariant()},
+        {9001, QDateTime(), QVariant()},                                 // no date
+    };
+    const QString sql = "SELECT KADRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:titulo, :data) SALDO FROM DUAL";
+    const QHash<QString, oracle::Type> types{{"TITULO", oracle::Type::Number}, {"DATA", oracle::Type::Date}};
+    for (const auto &c : cases) {
+        const QVariant v = query(sql, {{"titulo", c.title}, {"data", c.date.isValid() ? QVariant(c.date) : QVariant()}}, types)
+                               .at(0, "SALDO");
+        EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.title.toString().toStdString() << " " << c.date.toString().toStdString();
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(v.toDouble(), c.expected.toDouble()) << c.title.toString().toStdString() << " " << c.date.toString().toStdString();
+        }
+    }
+    // Summed per invoice inside a statement, as the settlement statement does.
+    EXPECT_EQ(query("SELECT SUM(KADRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER, "
+                    "TO_DATE('09/03/2024', 'DD/MM/YYYY'))) S FROM KADRO_FIN.TITULO_RECEBER T "
+                    "WHERE T.SEQUENCIAL_TITULO_RECEBER IN (9001, 9002)").at(0, "S").toDouble(), 700.05);
+    EXPECT_EQ(oracleCodeOf("SELECT KADRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9001) FROM DUAL"), 6553);
+}

@@ -79,34 +79,6 @@ TEST_F(PackagesTest, errorMessageComesFromTheMessageTable)
     }
 }
 
-TEST_F(PackagesTest, openBalanceCountsPaymentsUpToTheDay)
-{
-    companies();
-    exec("INSERT INTO \"KADRO_FIN.TITULO_RECEBER\" (SEQUENCIAL_TITULO_RECEBER, DATA_EMISSAO, VALOR) VALUES "
-         "(1, '2024-03-01 00:00:00', 1000.10), (2, '2024-03-01 00:00:00', 0.30)");
-    exec("INSERT INTO \"KADRO_FIN.BAIXA_TITULO_RECEBER\" (ID_BAIXA_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
-         "DATA_BAIXA, VALOR_BAIXA) VALUES "
-         "(1, 1, '2024-03-09 10:00:00', 300.05), (2, 1, '2024-03-10 23:59:59', 200.02), "
-         "(3, 1, '2024-03-11 00:00:00', 100.01), (4, 2, '2024-03-02 00:00:00', 0.10), "
-         "(5, 2, '2024-03-02 00:00:00', 0.20)");
-    // By hand: 1000.10 less the payments whose day is on or before the asked day.
-    const struct { int title; const char *date; QVariant expected; } cases[] = {
-        {1, "2024-03-08 23:59:59", 1000.10},
-        {1, "2024-03-09 08:00:00", 700.05},            // the morning payment of the 9th counts
-        {1, "2024-03-10 00:00:00", 500.03},            // the late payment of the 10th counts
-        {1, "2024-03-11 12:00:00", 400.02},
-        {2, "2024-03-02 00:00:00", 0.0},               // 0.30 - 0.10 - 0.20, exactly zero
-        {99, "2024-03-10 00:00:00", QVariant()},       // unknown title
-    };
-    for (const auto &c : cases) {
-        const QVariant v = scalar(db, "SELECT kadro_srv_valor_aberto(?, ?)", {c.title, QString::fromLatin1(c.date)});
-        EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.title << " " << c.date;
-        if (!c.expected.isNull()) {
-            EXPECT_EQ(v.toDouble(), c.expected.toDouble()) << c.title << " " << c.date;
-        }
-    }
-}
-
 TEST_F(PackagesTest, failedPostingLeavesItsInconsistenciesForTheListing)
 {
     companies();

@@ -33,6 +33,8 @@ struct RoutineInfo {
     QString owner, package, name, kind, implementation;
     Type returnType = Type::Unknown;
     bool isProcedure() const { return kind == QLatin1String("PROCEDURE"); }
+    // The body is an SQL expression with $1, $2, ... for the arguments, not a function's name.
+    bool isInline() const { return implementation.startsWith(u'('); }
 };
 
 class Catalogue {

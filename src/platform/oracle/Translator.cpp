@@ -3,6 +3,7 @@
 #include "OraFormat.h"
 #include "SqlParser.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -574,9 +575,30 @@ private:
             args << x.sql;
             out.absorb(x);
         }
-        out.sql = quoteId(r.implementation) + u'(' + args.join(QStringLiteral(", ")) + u')';
+        out.sql = r.isInline() ? inlineBody(r, args)
+                               : quoteId(r.implementation) + u'(' + args.join(QStringLiteral(", ")) + u')';
         out.type = r.returnType;
         return out;
+    }
+
+    // A routine whose body is an SQL expression: each $n takes the n-th argument.
+    QString inlineBody(const RoutineInfo &r, const QStringList &args)
+    {
+        static const QRegularExpression placeholder(QStringLiteral("\\$(\\d+)"));
+        QString sql;
+        qsizetype done = 0;
+        int highest = 0;
+        for (auto it = placeholder.globalMatch(r.implementation); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const int n = m.captured(1).toInt();
+            highest = std::max(highest, n);
+            if (n < 1 || n > args.size()) break;
+            sql += r.implementation.mid(done, m.capturedStart() - done) + u'(' + args[n - 1] + u')';
+            done = m.capturedEnd();
+        }
+        if (highest != args.size())
+            fail(6553, QStringLiteral("PLS-306: wrong number or types of arguments in call to '%1'").arg(r.name));
+        return sql + r.implementation.mid(done);
     }
 
     // ---- functions --------------------------------------------------------------------------
