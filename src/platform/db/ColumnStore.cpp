@@ -267,7 +267,9 @@ private:
         case Kind::DateTime:
             if (kind == Kind::DateTime) {
                 const QDateTime dt = normalized(value).toDateTime();
-                if (dt.timeSpec() != m_spec || dt.offsetFromUtc() != m_offset)
+                // Only a fixed offset is part of the column's kind; asking a local time for its
+                // offset costs a time-zone lookup per value.
+                if (dt.timeSpec() != m_spec || (m_spec == Qt::OffsetFromUTC && dt.offsetFromUtc() != m_offset))
                     return false;
                 m_words.push_back(dt.date().toJulianDay() * msecsPerDay
                                   + dt.time().msecsSinceStartOfDay());

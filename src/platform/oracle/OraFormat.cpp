@@ -318,7 +318,19 @@ QString formatDate(qint64 seconds, const QString &model)
 double roundSignificant(double value)
 {
     if (value == 0 || !std::isfinite(value)) return value;
-    if (value == std::trunc(value) && std::fabs(value) < 9.0e15) return value;
+    const double magnitude = std::fabs(value);
+    if (value == std::trunc(value) && magnitude < 9.0e15) return value;
+    // Most values (amounts of money) are already the double nearest to a decimal of at most 15
+    // digits: N / 10^k gives that double back exactly, and printing it would change nothing.
+    // Called for every number a query returns, so the text round trip is kept for the rest.
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int decimals = 14 - int(std::floor(std::log10(magnitude)));
+    if (decimals >= 0 && decimals <= 22) {
+        const double scale = powersOfTen[decimals];
+        const double digits = std::round(value * scale);
+        if (std::fabs(digits) < 1e15 && digits / scale == value) return value;
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", value);
     return std::strtod(buf, nullptr);
