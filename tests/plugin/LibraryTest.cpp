@@ -164,6 +164,15 @@ TEST_F(LibraryTest, NonModalWindowsSkipTheClockCheckAndLiveUntilUnload)
     EXPECT_EQ(plugin.lastError(), QString());
     EXPECT_TRUE(watcher.seen().empty());
     EXPECT_EQ(settlementWindows(), 2);
+
+    // Open windows switch their texts with the next DBSync's language.
+    host->addHandOver(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    plugin.dbSync(&handle);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (QString::fromLatin1(w->metaObject()->className()) == kWindow) {
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Trip Closing Statement"));
+        }
+    }
     plugin.libExit();
     EXPECT_EQ(settlementWindows(), 2);
     plugin.unload();
