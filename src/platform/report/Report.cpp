@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <utility>
 
 namespace report {
 
@@ -72,14 +73,8 @@ void Report::forEachBand(const std::function<void(const Band &)> &visit) const
 
 void Report::forEachBand(const std::function<void(Band &)> &visit)
 {
-    visit(m_header);
-    for (const auto &group : m_groups)
-        visit(group->header());
-    visit(m_detail);
-    for (const auto &group : m_groups)
-        visit(group->footer());
-    visit(m_summary);
-    visit(m_footer);
+    // The bands are this report's own, so they may be handed out for change.
+    std::as_const(*this).forEachBand([&visit](const Band &band) { visit(const_cast<Band &>(band)); });
 }
 
 std::shared_ptr<const PageLayout> Report::prepare()
