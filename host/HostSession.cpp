@@ -58,7 +58,13 @@ void HostSession::open(const HostConnectionOptions &options)
         }
         if (!QFileInfo(path).isFile())
             throw failure(QStringLiteral("database %1 not found").arg(path));
-        kadro::server::open(path, m_connectionName);
+        try {
+            kadro::server::open(path, m_connectionName);
+        } catch (const std::exception &error) {
+            // Some failures (a file that is not a database) come without the file's name.
+            const QString text = QString::fromUtf8(error.what());
+            throw failure(text.contains(path) ? text : QStringLiteral("cannot open %1: %2").arg(path, text));
+        }
         m_connectionParameters = {QStringLiteral("DRIVER=QSQLITE"), QStringLiteral("DATABASE NAME=") + path};
     } else {
         QSqlDatabase connection = QSqlDatabase::addDatabase(driver, m_connectionName);

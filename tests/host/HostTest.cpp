@@ -4,6 +4,7 @@
 #include "server/ServerSettings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -98,12 +99,19 @@ TEST_F(HostTest, OpensTheWindowThroughThePlugin)
 
 TEST_F(HostTest, ClearFailuresWithoutACrash)
 {
+    const QString notADatabase = home->filePath(QStringLiteral("not-a-database.db"));
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
     struct Case {
         QStringList args;
         int exitCode;
-        const char *message;
+        QString message;
     } cases[] = {
         {{"open", "--db", "/nonexistent/kadro.db"}, 1, "not found"},
+        {{"open", "--db", notADatabase}, 1, "cannot open " + notADatabase + ": file is not a database"},
         {{"open", "--db", database, "--plugin", "/nonexistent/libfechamento_viagem.so"}, 3, "cannot load the plug-in"},
         {{"open", "--db", database, "--plugin", QStringLiteral(KADRO_NO_ENTRY_PATH)}, 3, "has no entry point DBSync"},
         {{"open", "--db", database, "--server-clock-offset", "86400", "--language", "x"}, 2, "--language"},
@@ -111,7 +119,7 @@ TEST_F(HostTest, ClearFailuresWithoutACrash)
     for (const Case &c : cases) {
         const HostRun run = host(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     }
 }
 
