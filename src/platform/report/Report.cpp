@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <utility>
 
 namespace report {
@@ -80,6 +81,7 @@ void Report::forEachBand(const std::function<void(Band &)> &visit)
 std::shared_ptr<const PageLayout> Report::prepare()
 {
     m_currentRow = -1;
+    m_runningSums.clear();
     if (beforePrint)
         beforePrint();
     forEachBand([this](Band &band) { band.prepare(m_pipeline, m_fonts); });
@@ -147,10 +149,21 @@ double Report::sum(int field, const Group *resetGroup, int row) const
         return 0;
     const int level = resetGroup ? groupLevel(resetGroup) : -1;
     const int start = level >= 0 ? groupStart(level, row) : 0;
-    double total = 0;
-    for (int r = start; r <= row; ++r)
-        total += m_pipeline->value(r, field).toDouble();
-    return total;
+    // Pages are mostly drawn in order: a total carries on from the row it last reached, adding
+    // in the same order as a fresh count would, so a running total costs one addition per row.
+    auto running = std::find_if(m_runningSums.begin(), m_runningSums.end(),
+                                [&](const RunningSum &r) { return r.field == field && r.level == level; });
+    if (running == m_runningSums.end())
+        running = m_runningSums.insert(m_runningSums.end(), RunningSum{field, level, start, start - 1, 0});
+    if (running->start != start || running->row > row) {
+        running->start = start;
+        running->row = start - 1;
+        running->total = 0;
+    }
+    for (int r = running->row + 1; r <= row; ++r)
+        running->total += m_pipeline->value(r, field).toDouble();
+    running->row = row;
+    return running->total;
 }
 
 bool Report::print()

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 class QAbstractItemModel;
 class QPrinter;
@@ -142,6 +143,17 @@ private:
     bool m_allowPrintToFile = true;
     ScreenTarget *m_screenTarget = nullptr;
     int m_currentRow = -1;
+
+    // Where the sum of a field got to, per reset level (-1: the whole report).
+    struct RunningSum
+    {
+        int field;
+        int level;
+        int start;
+        int row;
+        double total;
+    };
+    mutable std::vector<RunningSum> m_runningSums;
 };
 
 } // namespace report

@@ -75,6 +75,23 @@ TEST(ReportEngine, PrintsBandsInOrderWithGroupBreaksAndSumsResetPerGroup)
               QStringList({"HDR", "Página 2 de 2", "4", "5", "GF", "1.010,25", "TOTAL", "1.009,75", "FTR"}));
 }
 
+TEST(ReportEngine, RunningTotalsHoldWhateverOrderThePagesAreDrawnIn)
+{
+    GroupedReport r(fiveRows());
+    r.report.detail().add<Sum>("running", QRectF(40, 0, 30, 5), "V", FontSpec{}, Qt::AlignRight, Money);
+    const auto layout = r.report.prepare();
+    const auto runningAfter = [&](int page, const char *row) {
+        const QStringList texts = r.pageTexts(*layout, page);
+        return texts.value(texts.indexOf(row) + 1);
+    };
+    EXPECT_EQ(runningAfter(1, "4"), "9,75"); // the last page first
+    EXPECT_EQ(runningAfter(0, "1"), "1.234,50");
+    EXPECT_EQ(runningAfter(0, "2"), "0,00");
+    EXPECT_EQ(runningAfter(0, "3"), "-0,50");
+    EXPECT_EQ(runningAfter(1, "5"), "1.009,75");
+    EXPECT_EQ(r.pageTexts(*layout, 1).mid(6, 2), QStringList({"GF", "1.010,25"})); // the group's own sum still resets
+}
+
 TEST(ReportEngine, OutlineHasANodePerGroupOnItsPage)
 {
     GroupedReport r(fiveRows());
