@@ -46,8 +46,12 @@ void writeDemoDatabase(const QString &path, const DemoOptions &options)
             role.bind(1, options.roleName.toUpper()).bind(2, QString::fromLatin1(QCryptographicHash::hash(options.rolePassword.toUtf8(),
                                                                        QCryptographicHash::Sha256).toHex()));
             role.run();
-            if (!options.empty)
+            if (!options.empty) {
                 DemoDataGenerator(db.get(), options.seed, options.today).generate(options.manifests);
+                // Without statistics the planner takes every table for a large one and walks the
+                // statements' joins from the small tables outwards.
+                execScript(db.get(), QStringLiteral("ANALYZE"));
+            }
             execScript(db.get(), QStringLiteral("COMMIT; PRAGMA journal_mode = DELETE"));
         } catch (...) {
             db.reset();

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #ifdef KADRO_BENCH_WITH_SERVER
 #include "server/DemoDatabase.h"
@@ -308,13 +309,18 @@ void measureStatements()
             {"analytical", oracleStatement(QStringLiteral("analit")), readText(nativeDir + QStringLiteral("analytical.sql"))},
             {"synthetic", oracleStatement(QStringLiteral("sint")), readText(nativeDir + QStringLiteral("synthetic.sql"))},
         };
-        for (const Statement &statement : statements) {
+        // Trips are closed day by day on a database that holds months of them.
+        const QDate day = period.to.addDays(-7);
+        const Statement daily{"analytical_day", statements[0].oracleText, statements[0].nativeText};
+        const std::pair<const Statement &, Period> runs[] = {
+            {statements[0], period}, {statements[1], period}, {daily, Period{day, day}}};
+        for (const auto &[statement, runPeriod] : runs) {
             if (statement.oracleText.isEmpty()) {
                 std::printf("# %s: statement text not found under src/reports/sql\n", statement.name);
                 continue;
             }
             try {
-                runStatement(database, db, statement, period);
+                runStatement(database, db, statement, runPeriod);
             } catch (const db::DatabaseError &e) {
                 std::printf("# %s: %s\n", statement.name, e.what());
             }

@@ -169,3 +169,22 @@ TEST_F(ModuleStatementsTest, openBalanceCountsPaymentsUpToTheDay)
                     "WHERE T.SEQUENCIAL_TITULO_RECEBER IN (9001, 9002)").at(0, "S").toDouble(), 700.05);
     EXPECT_EQ(oracleCodeOf("SELECT KADRO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(9001) FROM DUAL"), 6553);
 }
+
+// The day indexes are written in the form the engine gives TRUNC of a date; a change there
+// would quietly send every day's statement back to reading all invoices.
+TEST_F(ModuleStatementsTest, manifestDayConditionsUseTheDayIndexes)
+{
+    const QHash<QString, oracle::Type> types{{"DATA_INICIAL", oracle::Type::Date}, {"DATA_FINAL", oracle::Type::Date}};
+    for (const char *column : {"DATA", "DATA_FINANCEIRO"}) {
+        const QStringList translated = session->translate(
+            QStringLiteral("SELECT RO.SEQUENCIAL_ROMANEIO FROM KADRO_VEN.ROMANEIO RO "
+                           "WHERE TRUNC(RO.%1) BETWEEN :DATA_INICIAL AND :DATA_FINAL").arg(column), types);
+        ASSERT_EQ(translated.size(), 1);
+        SqliteStatement plan(sqliteHandle(db), ("EXPLAIN QUERY PLAN " + translated[0]).toUtf8().constData());
+        QString details;
+        while (plan.step())
+            details += plan.textValue(3) + u'\n';
+        EXPECT_TRUE(details.contains(QStringLiteral("ROMANEIO_DIA_")) && details.contains(QLatin1String("INDEX")))
+            << column << ": " << details.toStdString();
+    }
+}
