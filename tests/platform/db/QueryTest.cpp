@@ -165,18 +165,29 @@ TEST_F(QueryTest, AfterOpenSeesTheFirstRow)
 
 TEST_F(QueryTest, ServerErrorsCarryTheServerText)
 {
+    // Values as a user types them go in as typed parameters, never into the text.
     const struct {
         const char *sql;
         const char *prefix;
+        const char *text = nullptr;   // the value of :V, a string parameter
     } cases[] = {
         {"SELECT * FROM KADRO.NAO_EXISTE", "ORA-00942"},
+        {"SELECT NOME, IDADE FROM KADRO.PESSOA", "ORA-00904"},
+        {"SELECT NOME FROM KADRO.PESSOA WHERE", "ORA-00936"},
+        {"SELECT NOME FROM KADRO.PESSOA P Q", "ORA-00933"},
         {"SELECT NOME FROM KADRO.PESSOA WHERE CODIGO = :NUNCA_DEFINIDO", "ORA-01008"},
+        {"SELECT NOME FROM KADRO.PESSOA WHERE CODIGO = :V", "ORA-01722", "1 OR 1=1"},
+        {"SELECT NOME FROM KADRO.PESSOA WHERE NASCIMENTO = :V", "ORA-01858", "aa/01/1980"},
+        {"SELECT NOME FROM KADRO.PESSOA WHERE NASCIMENTO = :V", "ORA-01861", "02x01/1980"},
+        {"SELECT SALDO / (CODIGO - 1) FROM KADRO.PESSOA", "ORA-01476"},
     };
     for (const auto &c : cases) {
         query.setText(c.sql);
+        if (c.text)
+            query.paramByName("V").setAsString(QString::fromUtf8(c.text));
         try {
             query.open();
-            FAIL() << c.sql;
+            ADD_FAILURE() << "no error: " << c.sql << " " << (c.text ? c.text : "");
         } catch (const DatabaseError &e) {
             EXPECT_TRUE(e.message().startsWith(c.prefix)) << e.what();
         }
