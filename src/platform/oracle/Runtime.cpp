@@ -257,7 +257,11 @@ FN(fnDiv)
     double a, b;
     if (!asNumber(c, x, argv[0], a) || !asNumber(c, x, argv[1], b)) return;
     if (b == 0) { raise(c, 1476, QStringLiteral("divisor is equal to zero")); return; }
-    resultNumber(c, a / b);
+    // Unrounded: a quotient cut to fifteen digits here would carry its error into the rest of
+    // the expression (1/3*3 gave 0.999999999999999); values are rounded where they leave.
+    const double q = a / b;
+    if (q == std::trunc(q) && std::fabs(q) < 9.0e15) sqlite3_result_int64(c, qint64(q));
+    else sqlite3_result_double(c, q);
 }
 
 FN(fnMod)
