@@ -277,7 +277,9 @@ void runStatement(db::Database &database, sqlite3 *db, const Statement &statemen
 
 void measureStatements()
 {
-    const QString path = dataPath(QStringLiteral("bench-demo.db"));
+    // Kept between runs; the name changes with the demo database's indexes and statistics so
+    // that an older file is not measured.
+    const QString path = dataPath(QStringLiteral("bench-demo-2.db"));
     if (!QFile::exists(path)) {
         kadro::server::DemoOptions options;
         options.manifests = 10000;
