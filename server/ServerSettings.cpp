@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -68,6 +69,15 @@ QString ServerSettings::rolePasswordOrCreate()
         throw ServerError(QStringLiteral("cannot write the settings file %1").arg(m_filePath));
     QFile::setPermissions(m_filePath, ownerOnly);
     return password;
+}
+
+std::optional<QString> setRoleStatement(const QString &role, const QString &password)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,29}$"));
+    if (!identifier.match(role).hasMatch() || password.isEmpty()
+        || password.contains(QLatin1Char('"')) || password.contains(QLatin1Char('\n')))
+        return std::nullopt;
+    return QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(role, password);
 }
 
 } // namespace kadro::server

@@ -23,4 +23,9 @@ private:
     QString m_filePath;
 };
 
+// "SET ROLE role IDENTIFIED BY password". SET ROLE takes no binds, so the role must be a plain
+// identifier and the password goes in as a quoted identifier, which cannot hold '"' or a line
+// break; for anything else there is no statement.
+std::optional<QString> setRoleStatement(const QString &role, const QString &password);
+
 } // namespace kadro::server

@@ -5,7 +5,6 @@
 
 #include "platform/db/DatabaseError.h"
 
-#include <QRegularExpression>
 #include <QSettings>
 
 InstallationSettings InstallationSettings::read()
@@ -27,10 +26,11 @@ InstallationSettings InstallationSettings::read()
 
 QString InstallationSettings::setRoleStatement() const
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]*$"));
-    if (!identifier.match(roleName).hasMatch() || rolePassword.isEmpty()
-        || rolePassword.contains(QLatin1Char('"')))
+    // A role or password that cannot be written into the statement is refused as the server
+    // refuses a wrong password.
+    const auto statement = kadro::server::setRoleStatement(roleName, rolePassword);
+    if (!statement)
         throw db::DatabaseError(
             QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(roleName));
-    return QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(roleName, rolePassword);
+    return *statement;
 }
