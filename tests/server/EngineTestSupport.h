@@ -29,6 +29,20 @@ struct Result {
     QVariant at(int row, const QString &column) const { return rows.at(row).at(columns.indexOf(column)); }
 };
 
+// Every row of an executed statement.
+inline Result readAll(oracle::Statement &st)
+{
+    Result r;
+    r.columns = st.columnNames();
+    while (st.next()) {
+        QVariantList row;
+        for (int i = 0; i < r.columns.size(); ++i)
+            row << st.value(i);
+        r.rows << row;
+    }
+    return r;
+}
+
 class EngineFixture : public ServerFixture {
 protected:
     static constexpr const char *rolePassword = "senha-do-papel";
@@ -64,15 +78,7 @@ protected:
         for (auto it = binds.begin(); it != binds.end(); ++it)
             st->bind(it.key(), it.value());
         st->execute();
-        Result r;
-        r.columns = st->columnNames();
-        while (st->next()) {
-            QVariantList row;
-            for (int i = 0; i < r.columns.size(); ++i)
-                row << st->value(i);
-            r.rows << row;
-        }
-        return r;
+        return readAll(*st);
     }
     int execute(const QString &sql, const QHash<QString, QVariant> &params = {}) { return session->execute(sql, params); }
 

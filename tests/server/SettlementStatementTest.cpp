@@ -363,15 +363,7 @@ TEST(DemoDataThroughTheStatement, exercisesEveryRule)
             st->bind("IMPRIME_DATA_EMISSAO", QStringLiteral("E"));
             st->bind("TODOS_ROMANEIOS", 1);
             st->execute();
-            Result r;
-            r.columns = st->columnNames();
-            while (st->next()) {
-                QVariantList row;
-                for (int i = 0; i < r.columns.size(); ++i)
-                    row << st->value(i);
-                r.rows << row;
-            }
-            return r;
+            return readAll(*st);
         };
         const Result a = run("Q_RelatorioAnalitico.sql");
         QSet<QString> seen;
