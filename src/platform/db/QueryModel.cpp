@@ -75,10 +75,12 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || !m_query
-        || section < 0 || section >= columnCount())
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || orientation != Qt::Horizontal
+        || !m_query || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return m_query->field(section).displayName();
+    // A grid shows the display name; a consumer that binds by name (a report) reads the name.
+    const Field &field = m_query->field(section);
+    return role == Qt::EditRole ? field.name() : field.displayName();
 }
 
 Qt::ItemFlags QueryModel::flags(const QModelIndex &index) const

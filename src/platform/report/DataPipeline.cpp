@@ -15,8 +15,13 @@ int ModelPipeline::fieldIndex(const QString &name) const
 {
     if (!m_model)
         return -1;
+    // A model whose columns have a name apart from their caption gives it as the header's edit
+    // role; any other model is bound by its captions.
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(name, Qt::CaseInsensitive) == 0)
+        QVariant header = m_model->headerData(c, Qt::Horizontal, Qt::EditRole);
+        if (!header.isValid())
+            header = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+        if (header.toString().compare(name, Qt::CaseInsensitive) == 0)
             return c;
     }
     return -1;
