@@ -116,11 +116,6 @@ QString Memo::text(const DrawContext &context) const
     return textFor(context.report.pipeline(), context.row);
 }
 
-int Memo::textFlags() const
-{
-    return int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-}
-
 // Lines are broken once, on the fine yardstick, and placed at fixed steps, so the screen, the
 // printer and the PDF file break and space them alike and the band's height always suffices.
 QStringList Memo::wrap(const QString &text) const

@@ -76,7 +76,7 @@ public:
     Qt::Alignment alignment() const { return m_alignment; }
 
 protected:
-    virtual int textFlags() const;
+    int textFlags() const;
     int fontIndex() const { return m_fontIndex; }
 
 private:
@@ -139,9 +139,6 @@ public:
     double requiredHeight(const DataPipeline *pipeline, int row) const override;
     QString text(const DrawContext &context) const override;
     void draw(Canvas &canvas, const DrawContext &context) const override;
-
-protected:
-    int textFlags() const override;
 
 private:
     QString textFor(const DataPipeline *pipeline, int row) const;
