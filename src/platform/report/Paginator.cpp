@@ -33,9 +33,7 @@ PageLayout Paginator::run()
 
     const auto &groups = m_report.groups();
     const int levels = int(groups.size());
-    std::vector<int> fields;
-    for (const auto &group : groups)
-        fields.push_back(pipeline->fieldIndex(group->breakField()));
+    const std::vector<int> &fields = m_report.groupFields();
     std::vector<QVariant> keys(static_cast<std::size_t>(levels));
 
     startPage(0);

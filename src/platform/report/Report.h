@@ -108,6 +108,8 @@ public:
     double sum(int field, const Group *resetGroup, int row) const;
     int groupStart(int level, int row) const;
     int groupLevel(const Group *group) const;
+    // The pipeline field of each group's break, bound by prepare(); -1 for a name it lacks.
+    const std::vector<int> &groupFields() const { return m_groupFields; }
 
     template<class T>
     T *findElement(const QString &name) const
