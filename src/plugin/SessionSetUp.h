@@ -8,3 +8,5 @@ namespace db { class Database; }
 
 // Three statements, each by itself, in this order; the first error stops the rest.
 void setUpSession(db::Database &database, const InstallationSettings &settings, double company);
+// The last of them alone: makes a company the session's current one.
+void setSessionCompany(db::Database &database, double company);

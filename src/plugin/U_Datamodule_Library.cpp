@@ -4,7 +4,6 @@
 #include "SessionSetUp.h"
 
 #include "platform/db/DatabaseError.h"
-#include "platform/db/Query.h"
 #include "platform/ui/ModuleApplication.h"
 #include "server/Server.h"
 
@@ -15,8 +14,6 @@
 TDataModule_Library *DataModule_Library = nullptr;
 
 namespace {
-
-const char kSetEmpresa[] = "BEGIN KADRO.PKG_KADRO.SET_EMPRESA(:empresa); END;";
 
 double defaultCompany(const db::Database &database)
 {
@@ -101,8 +98,5 @@ void TDataModule_Library::Database1AfterConnect(db::Database &Sender)
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    db::Query query(*Database1);
-    query.setText(QString::fromLatin1(kSetEmpresa));
-    query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
-    query.execSql();
+    setSessionCompany(*Database1, codigo_empresa);
 }
