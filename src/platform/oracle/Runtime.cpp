@@ -69,11 +69,16 @@ void resultText(sqlite3_context *c, const QString &s)
     sqlite3_result_text(c, u.constData(), int(u.size()), SQLITE_TRANSIENT);
 }
 
-void resultNumber(sqlite3_context *c, double d)
+// A whole number as an integer, anything else as it is.
+void resultUnrounded(sqlite3_context *c, double d)
 {
-    d = format::roundSignificant(d);
     if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_result_int64(c, qint64(d));
     else sqlite3_result_double(c, d);
+}
+
+void resultNumber(sqlite3_context *c, double d)
+{
+    resultUnrounded(c, format::roundSignificant(d));
 }
 
 // Implicit text -> number with the session's decimal character; false after raising ORA-01722.
@@ -259,9 +264,7 @@ FN(fnDiv)
     if (b == 0) { raise(c, 1476, QStringLiteral("divisor is equal to zero")); return; }
     // Unrounded: a quotient cut to fifteen digits here would carry its error into the rest of
     // the expression (1/3*3 gave 0.999999999999999); values are rounded where they leave.
-    const double q = a / b;
-    if (q == std::trunc(q) && std::fabs(q) < 9.0e15) sqlite3_result_int64(c, qint64(q));
-    else sqlite3_result_double(c, q);
+    resultUnrounded(c, a / b);
 }
 
 FN(fnMod)
