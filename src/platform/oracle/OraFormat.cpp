@@ -319,7 +319,7 @@ double roundSignificant(double value)
 {
     if (value == 0 || !std::isfinite(value)) return value;
     const double magnitude = std::fabs(value);
-    if (value == std::trunc(value) && magnitude < 9.0e15) return value;
+    if (isWholeNumber(value)) return value;
     // Most values (amounts of money) are already the double nearest to a decimal of at most 15
     // digits: N / 10^k gives that double back exactly, and printing it would change nothing.
     // Called for every number a query returns, so the text round trip is kept for the rest.
@@ -345,7 +345,7 @@ QString numberText(double value, QChar decimal)
 {
     if (std::isnan(value)) return QStringLiteral("Nan");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("~") : QStringLiteral("-~");
-    if (value == std::trunc(value) && std::fabs(value) < 9.0e15) return QString::number(qint64(value));
+    if (isWholeNumber(value)) return QString::number(qint64(value));
     // fifteen significant digits, written out in full as Oracle does ('.5', not '0.5' or '5e-01')
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));

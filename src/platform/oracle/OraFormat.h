@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cmath>
 #include <optional>
 
 namespace oracle {
@@ -41,6 +42,8 @@ QString integerText(qint64 value);
 QString formatNumber(double value, const QString &model, const Nls &nls);         // throws FormatError
 std::optional<double> parseNumber(const QString &text, QChar decimal);
 double roundSignificant(double value);   // hides binary noise: 0.1 + 0.2 -> 0.3
+// A whole number well inside a 64-bit integer: stored, bound and written as an integer.
+inline bool isWholeNumber(double value) { return value == std::trunc(value) && std::fabs(value) < 9.0e15; }
 
 } // namespace format
 } // namespace oracle

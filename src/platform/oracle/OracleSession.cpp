@@ -105,7 +105,7 @@ QDateTime fromStored(qint64 seconds)
 QVariant numberValue(double d)
 {
     d = format::roundSignificant(d);
-    if (d == std::trunc(d) && std::fabs(d) < 9.0e15) return QVariant(qlonglong(d));
+    if (format::isWholeNumber(d)) return QVariant(qlonglong(d));
     return QVariant(d);
 }
 
@@ -319,7 +319,7 @@ private:
 
     void bindNumber(sqlite3_stmt *st, int index, double d)
     {
-        if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_bind_int64(st, index, qint64(d));
+        if (format::isWholeNumber(d)) sqlite3_bind_int64(st, index, qint64(d));
         else sqlite3_bind_double(st, index, d);
     }
 

@@ -72,7 +72,7 @@ void resultText(sqlite3_context *c, const QString &s)
 // A whole number as an integer, anything else as it is.
 void resultUnrounded(sqlite3_context *c, double d)
 {
-    if (d == std::trunc(d) && std::fabs(d) < 9.0e15) sqlite3_result_int64(c, qint64(d));
+    if (format::isWholeNumber(d)) sqlite3_result_int64(c, qint64(d));
     else sqlite3_result_double(c, d);
 }
 
