@@ -59,6 +59,18 @@ double powerOfTen(int exponent)
     return exponent >= 0 && exponent < int(std::size(table)) ? table[exponent] : std::pow(10.0, exponent);
 }
 
+// A number in the locale with or without group separators. The locale is copied (and so
+// detached) only when its options are not those already: a report writes millions of numbers.
+QString localeNumber(double value, char form, int precision, const QLocale &locale, bool groups)
+{
+    const QLocale::NumberOptions options = groups ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator;
+    if (locale.numberOptions() == options)
+        return locale.toString(value, form, precision);
+    QLocale loc = locale;
+    loc.setNumberOptions(options);
+    return loc.toString(value, form, precision);
+}
+
 } // namespace
 
 QString NumberFormat::format(double value, const QLocale &locale) const
@@ -70,16 +82,7 @@ QString NumberFormat::format(double value, const QLocale &locale) const
     const double rounded = std::round(std::abs(value) * scale) / scale;
     const bool negative = value < 0 && rounded != 0.0;
     const Section &s = (negative && m_sections == 2) ? m_negative : m_positive;
-    const bool wantsGroups = s.thousands;
-    const bool hasGroups = !(locale.numberOptions() & QLocale::OmitGroupSeparator);
-    QString text;
-    if (wantsGroups == hasGroups) {
-        text = locale.toString(rounded, 'f', s.decimals); // no copy of the locale to detach
-    } else {
-        QLocale loc = locale;
-        loc.setNumberOptions(wantsGroups ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-        text = loc.toString(rounded, 'f', s.decimals);
-    }
+    QString text = localeNumber(rounded, 'f', s.decimals, locale, s.thousands);
     if (!s.prefix.isEmpty())
         text.prepend(s.prefix);
     if (!s.suffix.isEmpty())
@@ -95,11 +98,8 @@ QString defaultText(const QVariant &value, const QLocale &locale)
     case QMetaType::UnknownType:
         return QString();
     case QMetaType::Double:
-    case QMetaType::Float: {
-        QLocale loc = locale;
-        loc.setNumberOptions(QLocale::OmitGroupSeparator);
-        return loc.toString(value.toDouble(), 'g', 15);
-    }
+    case QMetaType::Float:
+        return localeNumber(value.toDouble(), 'g', 15, locale, false);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
